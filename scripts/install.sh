@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the build dependencies, builds the plug-in, installs the bundle into
+# ~/.vst3 and renders a short test signal through it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+morvane_apt_install $MORVANE_BUILD_PACKAGES
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
+cmake --build build -j "$(nproc)"
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Morvane.vst3"
+cp -r build/Morvane.vst3 "$HOME/.vst3/"
+echo "installed $HOME/.vst3/Morvane.vst3"
+if [ -x build/tools/render/morvane-render ]; then
+  build/tools/render/morvane-render --bundle "$HOME/.vst3/Morvane.vst3" morvane-demo.wav
+fi

@@ -1,0 +1,21 @@
+# Debian 12 packages, sourced by the set-up scripts.
+# What building the plug-in needs.
+MORVANE_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev libfreetype-dev fonts-liberation2 libsndfile1-dev"
+# What the tests add: a virtual X server and real X11 peers, a real VST3 host,
+# clang for the fuzzer, Cairo for the renderer's comparison benchmark.
+MORVANE_TEST_PACKAGES="xvfb xdotool xclip x11-utils suckless-tools python3-gi gir1.2-gtk-3.0
+  libxcb-xtest0-dev ardour clang libclang-rt-14-dev libcairo2-dev binutils"
+
+morvane_apt_install() {
+  local sudo="" missing=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $pkg"
+  done
+  [ -n "$missing" ] || return 0
+  echo "installing:$missing"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
