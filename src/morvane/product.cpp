@@ -1,0 +1,27 @@
+#include "morvane/product.hpp"
+
+#include "plugin/processor.hpp"
+
+namespace morvane {
+
+framework::info::Info tanhPlugin::GetInfo() const {
+    return framework::info::Info{id_, name_, "1.0.0", "Ostrel", "Fx|Distortion"};
+}
+
+std::unique_ptr<plugin::Processor> tanhPlugin::CreateProcessor() const {
+    // The saturator is hooked in here; until then the factory refuses creation.
+    return nullptr;
+}
+
+plugin::Product Product() {
+    return plugin::Product{
+        "Morvane",
+        plugin::FactoryInfo{"Ostrel", "https://www.ostrel.com", ""},
+        {
+            std::make_shared<tanhPlugin>(kind::published, publishedID, "Morvane"),
+            std::make_shared<tanhPlugin>(kind::retained, retainedID, "Morvane (Retained)"),
+        },
+    };
+}
+
+}  // namespace morvane
