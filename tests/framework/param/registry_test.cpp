@@ -1,0 +1,76 @@
+#include "framework/param/registry.hpp"
+
+#include <gtest/gtest.h>
+
+#include "alloc_counter.hpp"
+#include "framework/param/builder.hpp"
+#include "framework/param/errors.hpp"
+
+namespace framework::param {
+namespace {
+
+TEST(Registry, RegistrationOrderIsHostOrder) {
+    Registry reg;
+    ASSERT_TRUE(reg.Add({New(5, "E").Build(), New(1, "A").Build()}).ok());
+    ASSERT_TRUE(reg.Add({New(3, "C").Build()}).ok());
+    ASSERT_EQ(reg.Count(), 3);
+    const uint32_t want[] = {5, 1, 3};
+    const auto all = reg.All();
+    ASSERT_EQ(all.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(reg.GetByIndex(i), nullptr);
+        EXPECT_EQ(reg.GetByIndex(i)->ID, want[i]);
+        EXPECT_EQ(all[i], reg.GetByIndex(i));
+        EXPECT_EQ(reg.Get(want[i]), all[i]);
+    }
+    EXPECT_EQ(reg.GetByIndex(-1), nullptr);
+    EXPECT_EQ(reg.GetByIndex(reg.Count()), nullptr);
+}
+
+TEST(Registry, DuplicateStopsTheBatchKeepingEarlierOnes) {
+    Registry reg;
+    const auto first = New(7, "First").Build();
+    const common::Error err =
+        reg.Add({New(2, "Two").Build(), first, New(7, "Again").Build(), New(8, "After").Build()});
+    EXPECT_TRUE(err.Is(ErrDuplicateID));
+    EXPECT_EQ(err.message(), "parameter ID already registered: 7");
+    EXPECT_EQ(reg.Count(), 2);
+    EXPECT_EQ(reg.Get(7), first.get());
+    EXPECT_EQ(reg.Get(8), nullptr);
+}
+
+TEST(Registry, LookupsOfUnknownIDs) {
+    Registry reg;
+    const auto p = New(4, "P").Range(0, 2).Default(1).Build();
+    ASSERT_TRUE(reg.Add({p}).ok());
+    const auto [v, ok] = reg.GetNormalized(4);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(v, 0.5);
+    const auto [uv, uok] = reg.GetNormalized(99);
+    EXPECT_FALSE(uok);
+    EXPECT_EQ(uv, 0);
+    EXPECT_FALSE(reg.GetOK(99).second);
+    EXPECT_EQ(reg.Get(99), nullptr);
+}
+
+TEST(Registry, LookupsAllocateNothing) {
+    if (!testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    Registry reg;
+    ASSERT_TRUE(reg.Add({New(1, "A").Build(), New(2, "B").Build()}).ok());
+    double sink = 0;
+    const size_t n = testing::CountAllocations([&] {
+        for (uint32_t id = 0; id < 4; ++id) {
+            if (Parameter* p = reg.Get(id)) p->SetNormalized(0.25);
+            sink += reg.GetNormalized(id).first;
+            if (reg.GetByIndex(static_cast<int32_t>(id)) != nullptr) sink += 1;
+        }
+        sink += reg.Count();
+    });
+    EXPECT_EQ(n, 0u);
+    EXPECT_GT(sink, 0);
+    // The counter does see allocations: All builds a new list.
+    EXPECT_GT(testing::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }), 0u);
+}
+
+}  // namespace
+}  // namespace framework::param
