@@ -84,21 +84,22 @@ common::Result<ParameterPtr> Builder::TryBuild() {
     std::vector<common::Error> errs = errs_;
     if (p.Name.empty()) errs.push_back(ErrMissingName);
     if (!(p.Max > p.Min)) {
-        errs.push_back(common::Errorf("%q: min %v, max %v: %w", p.Name, p.Min, p.Max, ErrInvalidRange));
+        errs.push_back(
+            common::Errorf("%q: min %v, max %v: %w", p.Name, p.Min, p.Max, ErrInvalidRange));
     }
     if (p.StepCount > 0 && static_cast<double>(p.StepCount) != p.Max - p.Min) {
         errs.push_back(common::Errorf("%q: range %v..%v does not span %d steps: %w", p.Name, p.Min,
                                       p.Max, p.StepCount, ErrInvalidStepCount));
     }
     if (p.logarithmicFactor_ > 0 && p.StepCount > 0) {
-        errs.push_back(common::Errorf(
-            "%q: logarithmic normalization requires a continuous parameter: %w", p.Name,
-            ErrInvalidStepCount));
+        errs.push_back(
+            common::Errorf("%q: logarithmic normalization requires a continuous parameter: %w",
+                           p.Name, ErrInvalidStepCount));
     }
     if (p.logarithmicFactor_ > 0 && !std::isfinite(p.Max - p.Min)) {
-        errs.push_back(common::Errorf(
-            "%q: logarithmic normalization requires a finite range span: %w", p.Name,
-            ErrInvalidRange));
+        errs.push_back(
+            common::Errorf("%q: logarithmic normalization requires a finite range span: %w", p.Name,
+                           ErrInvalidRange));
     }
     return {param_, common::Join(std::move(errs))};
 }

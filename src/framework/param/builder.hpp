@@ -13,7 +13,7 @@
 namespace framework::param {
 
 class Builder {
-public:
+  public:
     Builder(uint32_t id, std::string name);
 
     Builder& ShortName(std::string text);
@@ -40,12 +40,14 @@ public:
     void recordError(common::Error err) { errs_.push_back(std::move(err)); }
     Parameter& param() { return *param_; }
 
-private:
+  private:
     ParameterPtr param_;
     double rawDefault_ = 0;
     std::vector<common::Error> errs_;
 };
 
-inline Builder New(uint32_t id, std::string name) { return Builder(id, std::move(name)); }
+inline Builder New(uint32_t id, std::string name) {
+    return Builder(id, std::move(name));
+}
 
 }  // namespace framework::param

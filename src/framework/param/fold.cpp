@@ -93,9 +93,20 @@ uint32_t fold(uint32_t r) {
 
 bool isSpace(uint32_t r) {
     switch (r) {
-        case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case ' ':
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return r >= 0x2000 && r <= 0x200A;
@@ -132,7 +143,8 @@ std::string_view TrimSpace(std::string_view text) {
     while (end > start) {
         // Step back to the start of the last sequence.
         size_t k = end - 1;
-        while (k > start && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80 && end - k < 4) --k;
+        while (k > start && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80 && end - k < 4)
+            --k;
         size_t len;
         const uint32_t r = decode(text, k, len);
         if (r == kInvalid || k + len != end || !isSpace(r)) break;

@@ -16,7 +16,9 @@ namespace {
 // Below this a logarithmic factor is treated as none (2^-52).
 constexpr double kLogEpsilon = 2.220446049250313e-16;
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace
 
@@ -55,7 +57,9 @@ void Parameter::SetPlain(double plain) {
     SetNormalized(Normalize(plain));
 }
 
-double Parameter::GetNormalized() const { return std::bit_cast<double>(value_.load()); }
+double Parameter::GetNormalized() const {
+    return std::bit_cast<double>(value_.load());
+}
 
 std::string Parameter::FormatPlain(double plain) const {
     if (formatFunc_) return formatFunc_(plain);

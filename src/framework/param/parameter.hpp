@@ -33,7 +33,7 @@ using ParseFunc = std::function<common::Result<double>(std::string_view text)>;
 class Builder;
 
 class Parameter {
-public:
+  public:
     uint32_t ID = 0;
     std::string Name;
     std::string ShortName;
@@ -58,7 +58,9 @@ public:
     double GetNormalized() const;
     double GetPlain() const { return Denormalize(GetNormalized()); }
 
-    std::string FormatValue(double normalized) const { return FormatPlain(Denormalize(normalized)); }
+    std::string FormatValue(double normalized) const {
+        return FormatPlain(Denormalize(normalized));
+    }
     // The text of a plain value: the custom formatter's, else "%.2f" for a
     // continuous parameter and "%.0f" for a stepped one.
     std::string FormatPlain(double plain) const;
@@ -69,7 +71,7 @@ public:
     bool HasFormatter() const { return static_cast<bool>(formatFunc_); }
     bool HasParser() const { return static_cast<bool>(parseFunc_); }
 
-private:
+  private:
     friend class Builder;
 
     std::atomic<uint64_t> value_{0};

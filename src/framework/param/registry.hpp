@@ -15,7 +15,7 @@
 namespace framework::param {
 
 class Registry {
-public:
+  public:
     Registry() = default;
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -33,7 +33,7 @@ public:
     int32_t Count() const;
     std::vector<Parameter*> All() const;
 
-private:
+  private:
     std::unordered_map<uint32_t, ParameterPtr> params_;
     std::vector<uint32_t> order_;
     mutable std::shared_mutex mu_;

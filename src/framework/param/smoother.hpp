@@ -7,7 +7,7 @@
 namespace framework::param {
 
 class Smoother {
-public:
+  public:
     Smoother(double initialTarget, double threshold)
         : target_(initialTarget), threshold_(threshold) {}
 
@@ -21,7 +21,7 @@ public:
     // Lowered by the renderer once it has reached the target.
     void SetSmoothing(bool on) { smoothing_.store(on); }
 
-private:
+  private:
     std::atomic<double> target_;
     std::atomic<double> threshold_;
     std::atomic<bool> smoothing_{false};

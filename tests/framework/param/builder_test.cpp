@@ -37,8 +37,7 @@ TEST(Builder, ValidationMessages) {
     } cases[] = {
         {"steps must span the range", New(1, "S").Range(0, 1e6).Steps(3),
          "\"S\": range 0..1e+06 does not span 3 steps: invalid step count", ErrInvalidStepCount},
-        {"shortest forms of tiny bounds", New(1, "T").Range(1e-05, 0.0001),
-         "", ErrInvalidRange},
+        {"shortest forms of tiny bounds", New(1, "T").Range(1e-05, 0.0001), "", ErrInvalidRange},
         {"inverted range", New(1, "I \"q\"").Range(0.5, -2.25),
          "\"I \\\"q\\\"\": min 0.5, max -2.25: parameter max must be greater than min",
          ErrInvalidRange},

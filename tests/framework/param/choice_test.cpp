@@ -28,8 +28,8 @@ TEST(Choice, FormatsExactValueFirstThenTruncatedIndex) {
     struct Case {
         double plain;
         const char* want;
-    } cases[] = {{1, "Mid"}, {1.7, "Mid"}, {0.2, "Low"}, {2, "Ünter"}, {-0.5, "Low"},
-                 {3, "Unknown"}, {-1, "Unknown"}, {1e300, "Unknown"}};
+    } cases[] = {{1, "Mid"},    {1.7, "Mid"},   {0.2, "Low"},    {2, "Ünter"},
+                 {-0.5, "Low"}, {3, "Unknown"}, {-1, "Unknown"}, {1e300, "Unknown"}};
     for (const Case& c : cases) EXPECT_EQ(p->FormatPlain(c.plain), c.want) << c.plain;
     EXPECT_EQ(p->FormatValue(0.5), "Mid");
 }
@@ -41,10 +41,9 @@ TEST(Choice, ParsesNamesAndAliasesIgnoringCase) {
         bool ok;
         double normalized;
     } cases[] = {
-        {"mid", true, 0.5},    {"MID", true, 0.5},     {"Mid", true, 0.5},
-        {"m", true, 0.5},      {" M ", true, 0.5},     {"CENTRE", true, 0.5},
-        {"ünter", true, 1},    {"ÜNTER", true, 1},     {" mid", false, 0},
-        {"x", false, 0},       {"", false, 0},
+        {"mid", true, 0.5}, {"MID", true, 0.5},    {"Mid", true, 0.5}, {"m", true, 0.5},
+        {" M ", true, 0.5}, {"CENTRE", true, 0.5}, {"ünter", true, 1}, {"ÜNTER", true, 1},
+        {" mid", false, 0}, {"x", false, 0},       {"", false, 0},
     };
     for (const Case& c : cases) {
         const auto r = p->ParseValue(c.text);

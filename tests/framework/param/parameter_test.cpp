@@ -17,8 +17,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-ParameterPtr stepped03() { return New(1, "Steps").Range(0, 3).Steps(3).Build(); }
-ParameterPtr continuous(double lo, double hi) { return New(2, "Cont").Range(lo, hi).Build(); }
+ParameterPtr stepped03() {
+    return New(1, "Steps").Range(0, 3).Steps(3).Build();
+}
+ParameterPtr continuous(double lo, double hi) {
+    return New(2, "Cont").Range(lo, hi).Build();
+}
 
 TEST(Parameter, NormalizeAndDenormalizeAtEndsAndSteps) {
     const auto st = stepped03();
@@ -113,9 +117,8 @@ TEST(Parameter, FormatsWithoutCustomFormatter) {
         double normalized;
         const char* want;
     } cases[] = {
-        {*co, 0.5, "0.50"},   {*co, 0.125, "0.12"}, {*co, 0.375, "0.38"},
-        {*co, 0, "0.00"},     {*st, 1, "3"},        {*st, 0.5, "2"},
-        {*wide, 0, "-100.00"}, {*wide, 0.999, "99.80"},
+        {*co, 0.5, "0.50"}, {*co, 0.125, "0.12"}, {*co, 0.375, "0.38"},  {*co, 0, "0.00"},
+        {*st, 1, "3"},      {*st, 0.5, "2"},      {*wide, 0, "-100.00"}, {*wide, 0.999, "99.80"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.p.FormatValue(c.normalized), c.want) << c.normalized;
 }
@@ -144,9 +147,9 @@ TEST(Parameter, ParsesWithoutCustomParser) {
         bool ok;
         double want;  // normalised
     } cases[] = {
-        {"5", true, 0.5},     {"2.5", true, 0.25},  {" 5", false, 0},   {"5 ", false, 0},
-        {"", false, 0},       {"11", true, 1},      {"-Inf", true, 0},  {"1e400", false, 0},
-        {"abc", false, 0},    {"0x1p2", true, 0.4}, {"NaN", true, 0},
+        {"5", true, 0.5},  {"2.5", true, 0.25},  {" 5", false, 0},  {"5 ", false, 0},
+        {"", false, 0},    {"11", true, 1},      {"-Inf", true, 0}, {"1e400", false, 0},
+        {"abc", false, 0}, {"0x1p2", true, 0.4}, {"NaN", true, 0},
     };
     for (const Case& c : cases) {
         const auto r = p->ParseValue(c.text);
@@ -166,16 +169,16 @@ TEST(ParseNumber, AcceptsOrdinaryFloatingPointNotation) {
         bool ok;
         double want;
     } cases[] = {
-        {"0.5", true, 0.5},        {"+0.5", true, 0.5},      {"-2", true, -2},
-        {".5", true, 0.5},         {"1.", true, 1},          {"1e3", true, 1000},
-        {"1E-3", true, 0.001},     {"2.5e+2", true, 250},    {"0x1.8p1", true, 3},
-        {"-0X.8P0", true, -0.5},   {"inf", true, kInf},      {"+Infinity", true, kInf},
-        {"-INF", true, -kInf},     {"1e-400", true, 0},      {"-1e-400", true, -0.0},
-        {"1e400", false, 0},       {"-1e400", false, 0},     {"0x1p99999", false, 0},
-        {"0x1", false, 0},         {"0x", false, 0},         {".", false, 0},
-        {"1e", false, 0},          {"1e+", false, 0},        {"1.2.3", false, 0},
-        {"--1", false, 0},         {"+nan", false, 0},       {"nan(1)", false, 0},
-        {"1_000", false, 0},       {"1,5", false, 0},        {"\t1", false, 0},
+        {"0.5", true, 0.5},      {"+0.5", true, 0.5},   {"-2", true, -2},
+        {".5", true, 0.5},       {"1.", true, 1},       {"1e3", true, 1000},
+        {"1E-3", true, 0.001},   {"2.5e+2", true, 250}, {"0x1.8p1", true, 3},
+        {"-0X.8P0", true, -0.5}, {"inf", true, kInf},   {"+Infinity", true, kInf},
+        {"-INF", true, -kInf},   {"1e-400", true, 0},   {"-1e-400", true, -0.0},
+        {"1e400", false, 0},     {"-1e400", false, 0},  {"0x1p99999", false, 0},
+        {"0x1", false, 0},       {"0x", false, 0},      {".", false, 0},
+        {"1e", false, 0},        {"1e+", false, 0},     {"1.2.3", false, 0},
+        {"--1", false, 0},       {"+nan", false, 0},    {"nan(1)", false, 0},
+        {"1_000", false, 0},     {"1,5", false, 0},     {"\t1", false, 0},
     };
     for (const Case& c : cases) {
         const auto r = ParseNumber(c.text);

@@ -69,7 +69,8 @@ TEST(Registry, LookupsAllocateNothing) {
     EXPECT_EQ(n, 0u);
     EXPECT_GT(sink, 0);
     // The counter does see allocations: All builds a new list.
-    EXPECT_GT(testing::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }), 0u);
+    EXPECT_GT(testing::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }),
+              0u);
 }
 
 }  // namespace
