@@ -11,6 +11,9 @@ mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Morvane.vst3"
 cp -r build/Morvane.vst3 "$HOME/.vst3/"
 echo "installed $HOME/.vst3/Morvane.vst3"
-if [ -x build/tools/render/morvane-render ]; then
-  build/tools/render/morvane-render --bundle "$HOME/.vst3/Morvane.vst3" morvane-demo.wav
-fi
+mkdir -p "$HOME/.local/bin"
+install -m 755 build/tools/render/morvane-render "$HOME/.local/bin/morvane-render"
+echo "installed $HOME/.local/bin/morvane-render"
+# The main job: render the built-in test signal through the installed bundle.
+"$HOME/.local/bin/morvane-render" --bundle "$HOME/.vst3/Morvane.vst3" --list
+"$HOME/.local/bin/morvane-render" --bundle "$HOME/.vst3/Morvane.vst3" morvane-demo.wav

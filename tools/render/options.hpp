@@ -1,0 +1,40 @@
+// Command line of morvane-render.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/error.hpp"
+
+namespace render {
+
+struct Setting {
+    std::string name, value;  // "Number of Coeffs=8"
+};
+
+struct Automation {
+    std::string name, value;
+    int64_t offset = 0;  // "Transition@48000=0.3"
+};
+
+struct Options {
+    std::string bundle;
+    std::string className;  // empty: the first class
+    std::vector<Setting> settings;
+    std::vector<Automation> automations;
+    int32_t blockSize = 512;
+    double rate = 48000;     // of the built-in signal
+    double seconds = 4;      // of the built-in signal
+    bool compensate = false;
+    bool list = false;
+    bool quiet = false;
+    bool realtime = false;
+    std::string input, output;
+    bool help = false;
+};
+
+common::Result<Options> ParseOptions(int argc, char** argv);
+extern const char* const kUsage;
+
+}  // namespace render
