@@ -1,0 +1,115 @@
+#include "framework/process/context.hpp"
+
+#include <algorithm>
+
+namespace framework::process {
+
+double TransportInfo::GetSamplesPerBeat(double sampleRate) const {
+    if (!HasTempo || !(Tempo > 0)) return 0;
+    return 60 / Tempo * sampleRate;
+}
+
+BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
+    infos_.push_back(std::make_unique<bus::Info>(info));
+    auto& list = info.Direction == bus::DirectionInput ? InputBuses : OutputBuses;
+    BusBuffers& view = list.emplace_back();
+    view.BusInfo = infos_.back().get();
+    view.Channels.reserve(static_cast<size_t>(std::max(info.ChannelCount, 0)));
+    return view;
+}
+
+namespace {
+
+size_t changeCapacity(int32_t maxBlockSize) {
+    return static_cast<size_t>(
+        std::max(minParameterChanges, std::min<int64_t>(maxBlockSize, maxParameterChanges)));
+}
+
+}  // namespace
+
+Context::Context(int32_t maxBlockSize, param::Registry* registry)
+    : workBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
+      tempBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
+      params_(registry),
+      paramChanges_(changeCapacity(maxBlockSize)),
+      sortScratch_(paramChanges_.size()) {
+    sampleIn_.reserve(maxScratchChannels);
+    sampleOut_.reserve(maxScratchChannels);
+    eventScratch_.reserve(eventScratchCapacity);
+    dispatchScratch_.reserve(eventScratchCapacity);
+}
+
+int64_t Context::NumSamples() const {
+    if (hasNumSamples_) return numSamples_;
+    if (!Input.empty() && !Input.front().empty()) return static_cast<int64_t>(Input.front().size());
+    if (!Output.empty()) return static_cast<int64_t>(Output.front().size());
+    return 0;
+}
+
+void Context::SetNumSamples(int64_t n) {
+    numSamples_ = n < 0 ? 0 : n;
+    hasNumSamples_ = true;
+}
+
+void Context::AddParameterChange(const ParameterChange& change) {
+    if (changeCount_ < static_cast<int64_t>(paramChanges_.size())) {
+        paramChanges_[static_cast<size_t>(changeCount_++)] = change;
+        return;
+    }
+    for (int64_t i = changeCount_ - 1; i >= 0; --i) {
+        ParameterChange& old = paramChanges_[static_cast<size_t>(i)];
+        if (old.ParamID == change.ParamID) {
+            old.Value = change.Value;
+            old.SampleOffset = change.SampleOffset;
+            ++coalescedCount_;
+            return;
+        }
+    }
+    ++droppedCount_;
+}
+
+void Context::ResetParameterChanges() {
+    changeCount_ = 0;
+    coalescedCount_ = 0;
+    droppedCount_ = 0;
+}
+
+void Context::SortParameterChanges() {
+    const size_t n = static_cast<size_t>(changeCount_);
+    if (n < 2) return;
+    const auto byOffset = [](const ParameterChange& a, const ParameterChange& b) {
+        return a.SampleOffset < b.SampleOffset;
+    };
+    // Hosts mostly deliver one queue per parameter, each already in order, so
+    // runs are long; a bottom-up merge over the preallocated scratch stays
+    // O(n log n) and stable without the allocation std::stable_sort makes.
+    if (std::is_sorted(paramChanges_.begin(), paramChanges_.begin() + changeCount_, byOffset))
+        return;
+    ParameterChange* src = paramChanges_.data();
+    ParameterChange* dst = sortScratch_.data();
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n);
+            const size_t hi = std::min(lo + 2 * width, n);
+            std::merge(src + lo, src + mid, src + mid, src + hi, dst + lo, byOffset);
+        }
+        std::swap(src, dst);
+    }
+    if (src != paramChanges_.data()) std::copy(src, src + n, paramChanges_.data());
+}
+
+void Context::ApplyParameterChange(const ParameterChange& change) const {
+    if (params_ == nullptr) return;
+    if (param::Parameter* p = params_->Get(change.ParamID)) p->SetNormalized(change.Value);
+}
+
+std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry) {
+    return std::make_unique<Context>(maxBlockSize, registry);
+}
+
+std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context,
+                                                    const bus::Configuration* config) {
+    return std::make_unique<MultiBusContext>(context, config);
+}
+
+}  // namespace framework::process
