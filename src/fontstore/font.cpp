@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "common/format.hpp"
+#include "fontstore/blend.hpp"
 
 namespace fontstore {
 
@@ -53,12 +54,6 @@ void closeFace(FT_Face face) {
 }
 
 constexpr FT_Int32 loadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
-
-// round(x / 255) for x in [0, 255 * 255].
-inline unsigned div255(unsigned x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
 
 }  // namespace
 
@@ -192,10 +187,11 @@ const Face::Bitmap& Face::bitmap(std::uint32_t index, int phaseX, int phaseY) {
     b.top = slot->bitmap_top;
     b.width = static_cast<int>(bm.width);
     b.rows = static_cast<int>(bm.rows);
-    b.cover.resize(static_cast<std::size_t>(b.width) * b.rows);
+    b.pitch = (b.width + 3) & ~3;
+    b.cover.assign(static_cast<std::size_t>(b.pitch) * b.rows, 0);
     for (int y = 0; y < b.rows; ++y) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        std::copy(row, row + b.width, b.cover.begin() + static_cast<std::ptrdiff_t>(y) * b.width);
+        std::copy(row, row + b.width, b.cover.begin() + static_cast<std::ptrdiff_t>(y) * b.pitch);
     }
     return b;
 }
@@ -231,34 +227,21 @@ void Face::Draw(const Image& dst, std::int32_t dotX, std::int32_t dotY, Ink ink,
         const int cx1 = std::min(b.width, dst.Width - x0);
         const int cy0 = std::max(0, -y0);
         const int cy1 = std::min(b.rows, dst.Height - y0);
+        if (cx1 <= cx0) return;
+        int n = cx1 - cx0;
+        // Blending zero coverage leaves a pixel as it is, so a row may run on
+        // into its padding wherever the image has room for it.
+        const int whole = (n + 3) & ~3;
+        if (cx0 + whole <= b.pitch && x0 + cx0 + whole <= dst.Width) n = whole;
         for (int y = cy0; y < cy1; ++y) {
-            const std::uint8_t* cover = b.cover.data() + static_cast<std::ptrdiff_t>(y) * b.width;
+            const std::uint8_t* cover =
+                b.cover.data() + static_cast<std::ptrdiff_t>(y) * b.pitch + cx0;
             std::uint8_t* p = dst.Pix + static_cast<std::ptrdiff_t>(y0 + y) * dst.Stride +
-                              static_cast<std::ptrdiff_t>(x0) * 4;
-            for (int x = cx0; x < cx1; ++x) {
-                unsigned a = cover[x];
-                if (a == 0) continue;
-                if (ink.A != 255) a = div255(a * ink.A);
-                std::uint8_t* px = p + x * 4;
-                const unsigned da = px[3];
-                if (da == 255) {
-                    const unsigned keep = 255 - a;
-                    px[0] = static_cast<std::uint8_t>(div255(px[0] * keep + ink.R * a));
-                    px[1] = static_cast<std::uint8_t>(div255(px[1] * keep + ink.G * a));
-                    px[2] = static_cast<std::uint8_t>(div255(px[2] * keep + ink.B * a));
-                    continue;
-                }
-                // Straight-alpha "over" onto a translucent pixel.
-                const unsigned below = da * (255 - a);
-                const unsigned total = a * 255 + below;  // alpha times 255
-                if (total == 0) continue;
-                const auto channel = [&](unsigned d, unsigned s) {
-                    return static_cast<std::uint8_t>((s * a * 255 + d * below + total / 2) / total);
-                };
-                px[0] = channel(px[0], ink.R);
-                px[1] = channel(px[1], ink.G);
-                px[2] = channel(px[2], ink.B);
-                px[3] = static_cast<std::uint8_t>((total + 127) / 255);
+                              static_cast<std::ptrdiff_t>(x0 + cx0) * 4;
+            if (ink.A == 255) {
+                BlendOpaqueInkRow(p, cover, n, ink);
+            } else {
+                BlendRow(p, cover, n, ink);
             }
         }
     });

@@ -94,7 +94,10 @@ private:
         int top = 0;   // rows above the baseline
         int width = 0;
         int rows = 0;
-        std::vector<std::uint8_t> cover;  // width * rows
+        // Rows of `pitch` bytes: the width rounded up to whole groups of four,
+        // the padding of zero coverage, so rows blend four pixels at a time.
+        int pitch = 0;
+        std::vector<std::uint8_t> cover;
     };
 
     const Glyph& glyph(char32_t rune);
