@@ -245,7 +245,10 @@ std::string formatOne(const Spec& sp, const FormatArg& a) {
                     return s;
                 }
                 if (std::isnan(v)) return "NaN";
-                if (std::isinf(v)) return v > 0 ? (sp.plus ? "+Inf" : "Inf") : "-Inf";
+                // Infinities keep their sign like the shortest forms ("+Inf").
+                if (std::isinf(v)) {
+                    return v > 0 ? (sp.space && !sp.plus ? " Inf" : "+Inf") : "-Inf";
+                }
                 return cFormat(sp, verb == 'F' ? 'f' : verb, v);
             }
             break;

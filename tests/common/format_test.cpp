@@ -61,6 +61,11 @@ TEST(Format, Verbs) {
         {common::Sprintf("%v %v", true, -7L), "true -7"},
         {common::Sprintf("%d"), "%!d(MISSING)"},
         {common::Sprintf("%d", "x"), "%!d(string=x)"},
+        {common::Sprintf("%.2f|%.0f|% f|%+e", std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::infinity()),
+         "+Inf|-Inf| Inf|+Inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -112,13 +112,15 @@ TEST(Parameter, FormatsWithoutCustomFormatter) {
     const auto co = continuous(0, 1);
     const auto st = stepped03();
     const auto wide = continuous(-100, 100);
+    const auto unbounded = continuous(0, kInf);
     struct Case {
         const Parameter& p;
         double normalized;
         const char* want;
     } cases[] = {
-        {*co, 0.5, "0.50"}, {*co, 0.125, "0.12"}, {*co, 0.375, "0.38"},  {*co, 0, "0.00"},
-        {*st, 1, "3"},      {*st, 0.5, "2"},      {*wide, 0, "-100.00"}, {*wide, 0.999, "99.80"},
+        {*co, 0.5, "0.50"},    {*co, 0.125, "0.12"},    {*co, 0.375, "0.38"},
+        {*co, 0, "0.00"},      {*st, 1, "3"},           {*st, 0.5, "2"},
+        {*wide, 0, "-100.00"}, {*wide, 0.999, "99.80"}, {*unbounded, 1, "+Inf"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.p.FormatValue(c.normalized), c.want) << c.normalized;
 }
