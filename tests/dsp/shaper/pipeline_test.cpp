@@ -1,0 +1,147 @@
+#include "dsp/shaper/pipeline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "dsp/hilbert/designer.hpp"
+#include "dsp/lowpass/lowpass.hpp"
+#include "dsp/shaper/tanh.hpp"
+
+namespace dsp::shaper {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(Tanh, SaturatesExactlyAndKeepsZeroAndNaN) {
+    struct Case {
+        float (*f)(float);
+        float x;
+        float expected;
+    };
+    const Case cases[] = {
+        {publishedTanh, 64, 1},   {publishedTanh, 1000, 1}, {publishedTanh, -64, -1},
+        {publishedTanh, 0, 0},    {retainedTanh, 32, 1},    {retainedTanh, -32, -1},
+        {retainedTanh, 1e30f, 1}, {retainedTanh, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.f(c.x), c.expected) << c.x;
+    EXPECT_TRUE(std::isnan(publishedTanh(kNaN)));
+    const float payload = std::bit_cast<float>(0x7fc01234u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(retainedTanh(payload)), 0x7fc01234u);
+}
+
+TEST(Tanh, BothApproximationsFollowTanh) {
+    struct Case {
+        float (*f)(float);
+        double tolerance;
+    };
+    for (const Case& c : {Case{publishedTanh, 1e-3}, Case{retainedTanh, 2e-6}}) {
+        double worst = 0;
+        for (float x = -40; x <= 40; x += 0.001f) {
+            worst = std::max(worst, std::fabs(c.f(x) - std::tanh(static_cast<double>(x))));
+            EXPECT_LE(std::fabs(c.f(x)), 1.0f);
+        }
+        EXPECT_LE(worst, c.tolerance);
+    }
+}
+
+// Four resamplers and two low-passes, set up the way the saturator sets them up.
+struct Stereo {
+    Stereo(int count, double transition) {
+        std::vector<double> coefficients(static_cast<size_t>(count));
+        EXPECT_TRUE(hilbert::DesignCoefficientsTo(coefficients, transition).ok());
+        const auto lp = lowpass::Butterworth(1, 0.475, 1);
+        for (int c = 0; c < 2; ++c) {
+            up[c] = std::move(resample::NewAllpassUpsampler2x32(32, 0.25).value);
+            down[c] = std::move(resample::NewAllpassDownsampler2x32(32, 0.25).value);
+            EXPECT_TRUE(up[c]->setCoefficients(coefficients).ok());
+            EXPECT_TRUE(down[c]->setCoefficients(coefficients).ok());
+            lowpass[c].coefficients = lp[0];
+            channels[c] = {up[c].get(), down[c].get(), &lowpass[c]};
+        }
+    }
+
+    // Every bit of state, for comparing two runs.
+    std::vector<uint64_t> state() const {
+        std::vector<uint64_t> bits;
+        for (int c = 0; c < 2; ++c) {
+            for (const auto* stages : {&up[c]->stages, &down[c]->stages}) {
+                for (int i = 0; i < stages->size(); ++i) {
+                    bits.push_back(std::bit_cast<uint32_t>((*stages)[i].previousInput));
+                    bits.push_back(std::bit_cast<uint32_t>((*stages)[i].previousOutput));
+                }
+            }
+            bits.push_back(std::bit_cast<uint64_t>(lowpass[c].d0));
+            bits.push_back(std::bit_cast<uint64_t>(lowpass[c].d1));
+        }
+        return bits;
+    }
+
+    std::unique_ptr<resample::AllpassUpsampler2x32> up[2];
+    std::unique_ptr<resample::AllpassDownsampler2x32> down[2];
+    biquad::Section lowpass[2];
+    Channel channels[2];
+};
+
+// The vectorised paths against the plain one on seeded random signals, over
+// several calls so the state carried between calls is compared too.
+TEST(Pipeline, VectorisedPathsEqualPlainBitForBit) {
+    const int calls[] = {1, 37, 256, 5};
+    for (Path path : {Path::sse2, Path::avx2}) {
+        if (!Supported(path)) continue;
+        for (Shape shape : {Shape::published, Shape::retained}) {
+            for (int count = 1; count <= 32; ++count) {
+                for (double transition : {0.0001, 0.01, 0.1, 0.4999}) {
+                    for (size_t channels : {1, 2}) {
+                        const uint32_t seed = static_cast<uint32_t>(count * 7919 + channels);
+                        std::mt19937 rng(seed);
+                        std::uniform_real_distribution<float> dist(-80, 80);
+                        Stereo plain(count, transition), fast(count, transition);
+                        bool same = true;
+                        for (int frames : calls) {
+                            std::vector<float> in[2], outPlain[2], outFast[2];
+                            for (int c = 0; c < 2; ++c) {
+                                for (int i = 0; i < frames; ++i) {
+                                    // Mostly moderate levels, some far into saturation.
+                                    const float x = dist(rng);
+                                    in[c].push_back(i % 9 == 0 ? x : x / 64);
+                                }
+                                outPlain[c] = std::vector<float>(frames, -7.0f);
+                                outFast[c] = in[c];  // in place
+                            }
+                            const float* inPtr[2] = {in[0].data(), in[1].data()};
+                            float* plainPtr[2] = {outPlain[0].data(), outPlain[1].data()};
+                            float* fastPtr[2] = {outFast[0].data(), outFast[1].data()};
+                            shaper::Run(Path::plain, shape, {plain.channels, channels}, inPtr,
+                                        plainPtr, frames);
+                            shaper::Run(path, shape, {fast.channels, channels}, fastPtr, fastPtr,
+                                        frames);
+                            for (size_t c = 0; c < channels; ++c) {
+                                same = same && std::memcmp(outPlain[c].data(), outFast[c].data(),
+                                                           frames * sizeof(float)) == 0;
+                            }
+                        }
+                        same = same && plain.state() == fast.state();
+                        EXPECT_TRUE(same) << "reproduce: path " << Name(path) << " shape "
+                                          << (shape == Shape::published ? "published" : "retained")
+                                          << " count " << count << " transition " << transition
+                                          << " channels " << channels << " seed " << seed;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Pipeline, BestPathIsSupported) {
+    EXPECT_TRUE(Supported(BestPath()));
+    EXPECT_NE(BestPath(), Path::plain);
+}
+
+}  // namespace
+}  // namespace dsp::shaper
