@@ -43,7 +43,7 @@ public:
             if (storage_[storage_.Size() - 2].Measure(storage_.Last())) break;
             const VertexDist t = storage_.Last();
             storage_.RemoveLast();
-            storage_.ModifyLast(t);
+            ModifyLast(t);
         }
         if (closed) {
             while (storage_.Size() > 1) {
@@ -55,7 +55,11 @@ public:
 
     void RemoveAll() { storage_.RemoveAll(); }
     void RemoveLast() { storage_.RemoveLast(); }
-    void ModifyLast(const VertexDist& v) { storage_.ModifyLast(v); }
+    // Replaces the last vertex, re-adding it under the coincidence rule.
+    void ModifyLast(const VertexDist& v) {
+        storage_.RemoveLast();
+        Add(v);
+    }
     unsigned Size() const { return storage_.Size(); }
     VertexDist& operator[](unsigned i) { return storage_[i]; }
     const VertexDist& operator[](unsigned i) const { return storage_[i]; }
