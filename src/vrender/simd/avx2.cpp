@@ -1,0 +1,121 @@
+// AVX2 kernels: 8 pixels per step; shorter rests and the row and colour
+// runs go through the SSE4.1 kernels.
+#include <immintrin.h>
+
+#include "vrender/simd/impls.hpp"
+#include "vrender/simd/lanes_sse2.hpp"
+#include "vrender/simd/scalar.hpp"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace vrender::simd::avx2 {
+namespace {
+
+inline __m256i mul255(__m256i x, __m256i y) {
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+inline __m256i blend(__m256i d, __m256i c, __m256i alpha) {
+    __m256i diff = _mm256_sub_epi16(c, d);
+    __m256i m = mul255(_mm256_abs_epi16(diff), alpha);
+    return _mm256_add_epi16(d, _mm256_sign_epi16(m, diff));
+}
+
+// Spreads bytes i, j (low 128-bit half) and k, l (high half) of each half
+// over four 16-bit lanes each: the layout unpacking 8 pixels gives.
+inline __m256i spread(__m256i bytes, int i, int j, int k, int l) {
+    auto b = [](int v) { return static_cast<char>(v); };
+    const __m256i mask = _mm256_setr_epi8(
+        b(i), -1, b(i), -1, b(i), -1, b(i), -1, b(j), -1, b(j), -1, b(j), -1, b(j), -1,  //
+        b(k), -1, b(k), -1, b(k), -1, b(k), -1, b(l), -1, b(l), -1, b(l), -1, b(l), -1);
+    return _mm256_shuffle_epi8(bytes, mask);
+}
+
+}  // namespace
+
+void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+              int count) {
+    std::uint32_t px = lanes::Pack(r, g, b, a);
+    __m256i v = _mm256_set1_epi32(static_cast<int>(px));
+    std::uint8_t* p = dst;
+    std::uint8_t* end = dst + 4 * static_cast<std::size_t>(count);
+    if (count >= 64) {
+        // Aligned stores from the first 32-byte boundary; pixels may straddle it,
+        // so the head is one unaligned store and the pattern is rotated to match.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        std::size_t skew = reinterpret_cast<std::uintptr_t>(p) & 31;
+        std::uint8_t* q = p + (32 - skew);
+        std::uint32_t rot = static_cast<std::uint32_t>((32 - skew) & 3) * 8;
+        __m256i w =
+            _mm256_set1_epi32(static_cast<int>(rot == 0 ? px : (px >> rot) | (px << (32 - rot))));
+        for (; q + 128 <= end; q += 128) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(q), w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(q + 32), w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(q + 64), w);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(q + 96), w);
+        }
+        for (; q + 32 <= end; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), w);
+        // The tail: one unaligned store ending at the run's last pixel.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), v);
+        return;
+    }
+    for (; p + 128 <= end; p += 128) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 64), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 96), v);
+    }
+    for (; p + 32 <= end; p += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    if (p + 16 <= end) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+        p += 16;
+    }
+    for (; p < end; p += 4) std::memcpy(p, &px, 4);
+}
+
+void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
+                         std::uint8_t g, std::uint8_t b, std::uint8_t a, bool premulSrc) {
+    if (premulSrc) {
+        generic::BlendSolidHspanRGBA(dst, covers, count, r, g, b, a, true);
+        return;
+    }
+    std::uint32_t px = lanes::Pack(r, g, b, 255);
+    __m256i solid = _mm256_set1_epi32(static_cast<int>(px));
+    __m256i c = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
+    __m256i av = _mm256_set1_epi16(a);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t c8;
+        std::memcpy(&c8, covers + i, 8);
+        if (c8 == 0) continue;
+        std::uint8_t* p = dst + 4 * i;
+        if (c8 == ~std::uint64_t{0} && a == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), solid);
+            continue;
+        }
+        __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
+                           mul255(spread(cv, 0, 1, 4, 5), av));
+        __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
+                           mul255(spread(cv, 2, 3, 6, 7), av));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+    }
+    sse41::BlendSolidHspanRGBA(dst + 4 * i, covers + i, count - i, r, g, b, a, false);
+}
+
+void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    std::uint8_t a, std::uint8_t cover, int count, bool premulSrc) {
+    sse41::BlendHlineRGBA(dst, r, g, b, a, cover, count, premulSrc);
+}
+
+void BlendColorHspanRGBA(std::uint8_t* dst, const std::uint8_t* srcColors,
+                         const std::uint8_t* covers, int count, bool premulSrc) {
+    sse41::BlendColorHspanRGBA(dst, srcColors, covers, count, premulSrc);
+}
+
+}  // namespace vrender::simd::avx2
+
+#pragma GCC pop_options
