@@ -4,8 +4,11 @@
 // plus the chain of errors it wraps. Base errors are constant-initialised
 // sentinels whose identity is their text's address, so a caller can test
 // `err.Is(ErrInvalidRange)` however deeply the base error was wrapped.
+// Declare them `inline` in headers: a plain namespace-scope const is one copy
+// per translation unit, and those copies match only where the linker happens
+// to merge their texts (sanitizer builds do not).
 //
-//   constinit const common::Error ErrInvalidRange{"param: invalid range"};
+//   inline constinit const common::Error ErrInvalidRange{"param: invalid range"};
 //   return common::Errorf("%q: min %v, max %v: %w", name, lo, hi, ErrInvalidRange);
 //
 // Joined errors (Join) print their texts one per line and match any member.

@@ -8,13 +8,13 @@
 
 namespace vst3 {
 
-constinit const common::Error ErrNotImplemented{"not implemented"};    // -1
-constinit const common::Error ErrInvalidArgument{"invalid argument"};  // -2
-constinit const common::Error ErrNilStream{"nil stream"};              // -3
-constinit const common::Error ErrShortRead{"short read"};              // -4
-constinit const common::Error ErrInvalidLength{"invalid length"};      // -5
-constinit const common::Error ErrStreamFailure{"stream failure"};      // -6
-constinit const common::Error ErrShortWrite{"short write"};            // -7
+inline constinit const common::Error ErrNotImplemented{"not implemented"};    // -1
+inline constinit const common::Error ErrInvalidArgument{"invalid argument"};  // -2
+inline constinit const common::Error ErrNilStream{"nil stream"};              // -3
+inline constinit const common::Error ErrShortRead{"short read"};              // -4
+inline constinit const common::Error ErrInvalidLength{"invalid length"};      // -5
+inline constinit const common::Error ErrStreamFailure{"stream failure"};      // -6
+inline constinit const common::Error ErrShortWrite{"short write"};            // -7
 
 // The numbered error of a code: one of the above, or a new "unknown error".
 common::Error ErrorFromCode(int32_t code);

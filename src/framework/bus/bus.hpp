@@ -20,12 +20,12 @@ enum : int32_t { TypeMain = 0, TypeAux = 1 };
 
 constexpr int32_t MaxChannelsPerBus = 32;
 
-constinit const common::Error ErrBusNotFound{"bus not found"};
-constinit const common::Error ErrNoMainOutputBus{
+inline constinit const common::Error ErrBusNotFound{"bus not found"};
+inline constinit const common::Error ErrNoMainOutputBus{
     "configuration must have at least one main output bus (audio or event)"};
-constinit const common::Error ErrInvalidChannelCount{"invalid channel count"};
-constinit const common::Error ErrChannelCountTooHigh{"channel count exceeds maximum"};
-constinit const common::Error ErrMissingBusName{"bus name must not be empty"};
+inline constinit const common::Error ErrInvalidChannelCount{"invalid channel count"};
+inline constinit const common::Error ErrChannelCountTooHigh{"channel count exceeds maximum"};
+inline constinit const common::Error ErrMissingBusName{"bus name must not be empty"};
 
 struct Info {
     int32_t MediaType = MediaTypeAudio;

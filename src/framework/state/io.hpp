@@ -12,9 +12,9 @@
 
 namespace framework::state {
 
-constinit const common::Error ErrEOF{"EOF"};
-constinit const common::Error ErrUnexpectedEOF{"unexpected EOF"};
-constinit const common::Error ErrShortWrite{"short write"};
+inline constinit const common::Error ErrEOF{"EOF"};
+inline constinit const common::Error ErrUnexpectedEOF{"unexpected EOF"};
+inline constinit const common::Error ErrShortWrite{"short write"};
 
 class Reader {
   public:

@@ -12,10 +12,10 @@
 
 namespace framework::state {
 
-constinit const common::Error ErrNilRegistry{"state manager requires a parameter registry"};
-constinit const common::Error ErrInvalidFormat{"invalid state format"};
-constinit const common::Error ErrUnsupportedVersion{"unsupported state version"};
-constinit const common::Error ErrNoCustomLoader{
+inline constinit const common::Error ErrNilRegistry{"state manager requires a parameter registry"};
+inline constinit const common::Error ErrInvalidFormat{"invalid state format"};
+inline constinit const common::Error ErrUnsupportedVersion{"unsupported state version"};
+inline constinit const common::Error ErrNoCustomLoader{
     "state contains custom data but no custom load function is registered"};
 
 constexpr size_t magicHeaderSize = 6;
