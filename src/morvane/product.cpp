@@ -1,5 +1,6 @@
 #include "morvane/product.hpp"
 
+#include "morvane/processor.hpp"
 #include "plugin/processor.hpp"
 
 namespace morvane {
@@ -9,8 +10,7 @@ framework::info::Info tanhPlugin::GetInfo() const {
 }
 
 std::unique_ptr<plugin::Processor> tanhPlugin::CreateProcessor() const {
-    // The saturator is hooked in here; until then the factory refuses creation.
-    return nullptr;
+    return newProcessor(mode_);
 }
 
 plugin::Product Product() {
