@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "alloc_counter.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/errors.hpp"
@@ -71,6 +74,34 @@ TEST(Registry, LookupsAllocateNothing) {
     // The counter does see allocations: All builds a new list.
     EXPECT_GT(testing::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }),
               0u);
+}
+
+// Readers and value writers run while batches are registered; a thread
+// sanitizer build turns any unguarded access here into a failure.
+TEST(Registry, ConcurrentRegistrationLookupAndValues) {
+    Registry reg;
+    ASSERT_TRUE(reg.Add({New(0, "Zero").Build()}).ok());
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&, t] {
+            while (!done.load()) {
+                const int32_t n = reg.Count();
+                ASSERT_NE(reg.GetByIndex(n - 1), nullptr);
+                for (Parameter* p : reg.All()) p->SetNormalized(t / 3.0);
+                const Parameter* zero = reg.Get(0);
+                ASSERT_NE(zero, nullptr);
+                ASSERT_GE(zero->GetNormalized(), 0.0);
+            }
+        });
+    }
+    for (uint32_t id = 1; id <= 200; id += 2) {
+        ASSERT_TRUE(reg.Add({New(id, "A").Build(), New(id + 1, "B").Build()}).ok());
+    }
+    done.store(true);
+    for (auto& th : readers) th.join();
+    EXPECT_EQ(reg.Count(), 201);
+    for (int32_t i = 0; i < reg.Count(); ++i) EXPECT_EQ(reg.GetByIndex(i)->ID, uint32_t(i));
 }
 
 }  // namespace
