@@ -18,11 +18,6 @@ namespace ui::native {
 
 namespace {
 
-template <typename T>
-std::unique_ptr<T, decltype(&free)> own(T* p) {
-    return {p, &free};
-}
-
 struct x11ClipboardOwner {
     xcb_connection_t* conn = nullptr;
     xcb_window_t win = 0;
@@ -34,14 +29,17 @@ struct x11ClipboardOwner {
     bool closed = false;
 };
 
-struct {
+struct ClipboardState {
     std::mutex mu;
     std::shared_ptr<x11ClipboardOwner> current;
     // Owners whose serving thread has not ended yet, for x11WaitClipboardOwnerDone.
     std::vector<std::weak_ptr<x11ClipboardOwner>> serving;
     std::mutex doneMu;
     std::condition_variable doneCv;
-} x11Clipboard;
+};
+
+// Never destroyed: a serving thread may still run while the process exits.
+ClipboardState& x11Clipboard = *new ClipboardState;
 
 // Decodes UTF-8 into code points; a malformed byte counts as U+FFFD.
 std::vector<char32_t> codePoints(std::string_view s) {
@@ -143,7 +141,7 @@ void serve(std::shared_ptr<x11ClipboardOwner> o) {
                 if (sc->owner != o->win || sc->selection != o->atoms.clipboard) break;
                 std::lock_guard lock(x11Clipboard.mu);
                 if (o->closed) break;
-                auto r = own(xcb_get_selection_owner_reply(
+                auto r = x11Reply(xcb_get_selection_owner_reply(
                     o->conn, xcb_get_selection_owner(o->conn, o->atoms.clipboard), nullptr));
                 if (r && r->owner == o->win) break;  // a stale clear
                 giveUp(o);
@@ -188,7 +186,7 @@ common::Result<std::shared_ptr<x11ClipboardOwner>> newOwner() {
     common::Error first;
     for (int i = 0; i < 4; i++) {
         xcb_generic_error_t* err = nullptr;
-        auto r = own(xcb_intern_atom_reply(c, cookies[i], &err));
+        auto r = x11Reply(xcb_intern_atom_reply(c, cookies[i], &err));
         if (r) {
             *atoms[i] = r->atom;
         } else if (first.ok()) {
@@ -233,7 +231,7 @@ common::Error x11Copy(std::string_view text) {
         }
         xcb_connection_t* c = o->conn;
         xcb_set_selection_owner(c, o->win, o->atoms.clipboard, XCB_CURRENT_TIME);
-        auto r = own(xcb_get_selection_owner_reply(
+        auto r = x11Reply(xcb_get_selection_owner_reply(
             c, xcb_get_selection_owner(c, o->atoms.clipboard), nullptr));
         if (r && r->owner == o->win) {
             o->text.assign(text);
@@ -321,7 +319,7 @@ void x11Window::handleSelectionNotify(const xcb_selection_notify_event_t* ev) {
     Event e;
     e.Kind = EventClipboard;
     if (ev->property == d->atoms.paste && ev->property != XCB_ATOM_NONE) {
-        auto r = own(xcb_get_property_reply(
+        auto r = x11Reply(xcb_get_property_reply(
             c,
             xcb_get_property(c, 1, pasteRequestor, d->atoms.paste, XCB_GET_PROPERTY_TYPE_ANY, 0,
                              maxClipboardBytes / 4),

@@ -3,6 +3,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "common/error.hpp"
 
 namespace ui::native {
@@ -19,6 +22,12 @@ common::Error x11ReplyError(xcb_connection_t* conn, xcb_generic_error_t* err);
 // True for the BadWindow and BadDrawable errors a vanished window gives.
 inline bool x11WindowGone(const xcb_generic_error_t* err) {
     return err != nullptr && (err->error_code == XCB_WINDOW || err->error_code == XCB_DRAWABLE);
+}
+
+// Owns a libxcb reply (or null), freeing it with free().
+template <typename T>
+std::unique_ptr<T, decltype(&free)> x11Reply(T* reply) {
+    return {reply, &free};
 }
 
 }  // namespace ui::native

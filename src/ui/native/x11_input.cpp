@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/native/keysym.hpp"
+#include "ui/native/x11_errors.hpp"
 #include "ui/native/x11_window.hpp"
 
 namespace ui::native {
@@ -11,11 +12,6 @@ namespace ui::native {
 namespace {
 
 constexpr uint32_t xembedRequestFocus = 3;
-
-template <typename T>
-std::unique_ptr<T, decltype(&free)> own(T* p) {
-    return {p, &free};
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ bool x11Window::findKeyTarget(x11HeldKey& held) {
     xcb_window_t from = id;
     xcb_window_t first = 0;
     for (;;) {
-        auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, from), nullptr));
+        auto tree = x11Reply(xcb_query_tree_reply(c, xcb_query_tree(c, from), nullptr));
         if (!tree) return false;
         if (first == 0) first = tree->parent;
         if (tree->parent == XCB_WINDOW_NONE || tree->parent == tree->root) {
@@ -75,7 +71,7 @@ bool x11Window::findKeyTarget(x11HeldKey& held) {
             held.mask = 0;
             return first != XCB_WINDOW_NONE;
         }
-        auto attrs = own(xcb_get_window_attributes_reply(
+        auto attrs = x11Reply(xcb_get_window_attributes_reply(
             c, xcb_get_window_attributes(c, tree->parent), nullptr));
         if (!attrs) return false;
         if (attrs->all_event_masks & XCB_EVENT_MASK_KEY_PRESS) {
@@ -92,7 +88,7 @@ bool x11Window::findKeyTarget(x11HeldKey& held) {
 void x11Window::forwardKey(const xcb_key_press_event_t* ev, const x11HeldKey& held, bool press) {
     if (held.target == 0) return;
     xcb_connection_t* c = d->conn;
-    auto tr = own(xcb_translate_coordinates_reply(
+    auto tr = x11Reply(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, ev->event, held.target, ev->event_x, ev->event_y),
         nullptr));
     if (!tr) return;
@@ -116,7 +112,7 @@ void x11Window::forwardKey(const xcb_key_press_event_t* ev, const x11HeldKey& he
 bool x11Window::capture() {
     if (passive || dead || !connected()) return false;
     xcb_connection_t* c = d->conn;
-    auto r = own(xcb_grab_pointer_reply(
+    auto r = x11Reply(xcb_grab_pointer_reply(
         c,
         xcb_grab_pointer(c, 0, id, XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION,
                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,

@@ -8,15 +8,6 @@
 
 namespace ui::native {
 
-namespace {
-
-template <typename T>
-std::unique_ptr<T, decltype(&free)> own(T* p) {
-    return {p, &free};
-}
-
-}  // namespace
-
 common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
                                                             const PopupOptions& options) {
     if (passive) return {nullptr, ErrUnsupported};
@@ -26,12 +17,12 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
     xcb_generic_error_t* err = nullptr;
     int x = 0, y = 0;
     if (options.AtPointer) {
-        auto r = own(xcb_query_pointer_reply(c, xcb_query_pointer(c, id), &err));
+        auto r = x11Reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, id), &err));
         if (!r) return {nullptr, x11ReplyError(c, err)};
         x = r->root_x;
         y = r->root_y;
     } else {
-        auto r = own(xcb_translate_coordinates_reply(
+        auto r = x11Reply(xcb_translate_coordinates_reply(
             c, xcb_translate_coordinates(c, id, root, int16_t(options.At.X), int16_t(options.At.Y)),
             &err));
         if (!r) return {nullptr, x11ReplyError(c, err)};
@@ -90,8 +81,8 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
                                XCB_CURSOR_NONE, XCB_CURRENT_TIME);
     auto kg = xcb_grab_keyboard(c, 0, pid, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                                 XCB_GRAB_MODE_ASYNC);
-    auto pr = own(xcb_grab_pointer_reply(c, pg, nullptr));
-    auto kr = own(xcb_grab_keyboard_reply(c, kg, nullptr));
+    auto pr = x11Reply(xcb_grab_pointer_reply(c, pg, nullptr));
+    auto kr = x11Reply(xcb_grab_keyboard_reply(c, kg, nullptr));
     if (!pr || pr->status != XCB_GRAB_STATUS_SUCCESS || !kr ||
         kr->status != XCB_GRAB_STATUS_SUCCESS) {
         win->Close();

@@ -17,14 +17,6 @@ constexpr uint8_t xembedWindowDeactivate = 2;
 constexpr uint8_t xembedFocusIn = 4;
 constexpr uint8_t xembedFocusOut = 5;
 
-template <typename T>
-using reply_ptr = std::unique_ptr<T, decltype(&free)>;
-
-template <typename T>
-reply_ptr<T> own(T* p) {
-    return reply_ptr<T>(p, &free);
-}
-
 void roundTrip(xcb_connection_t* conn) {
     free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
 }
@@ -109,8 +101,8 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
 
     auto ac = xcb_get_window_attributes(c, parent);
     auto gcookie = xcb_get_geometry(c, parent);
-    auto attrs = own(xcb_get_window_attributes_reply(c, ac, nullptr));
-    auto geom = own(xcb_get_geometry_reply(c, gcookie, nullptr));
+    auto attrs = x11Reply(xcb_get_window_attributes_reply(c, ac, nullptr));
+    auto geom = x11Reply(xcb_get_geometry_reply(c, gcookie, nullptr));
     if (!attrs || !geom) return fail(ErrParentGone);
     if (attrs->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return fail(ErrNotInputOutput);
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -136,7 +128,7 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
     xcb_atom_t* atoms[] = {&d->atoms.embed, &d->atoms.embedInfo, &d->atoms.clipboard,
                            &d->atoms.utf8, &d->atoms.paste};
     for (int i = 0; i < 5; i++) {
-        if (auto r = own(xcb_intern_atom_reply(c, cookies[i], nullptr))) *atoms[i] = r->atom;
+        if (auto r = x11Reply(xcb_intern_atom_reply(c, cookies[i], nullptr))) *atoms[i] = r->atom;
     }
 
     const xcb_window_t id = xcb_generate_id(c);
@@ -311,7 +303,7 @@ common::Error x11Window::resize(native::Size size) {
     xcb_connection_t* c = d->conn;
     if (passive) {
         xcb_generic_error_t* err = nullptr;
-        auto r = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), &err));
+        auto r = x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), &err));
         if (!r) {
             if (err != nullptr) return passiveError(err);
             return x11ReplyError(c, nullptr);
@@ -332,7 +324,7 @@ common::Error x11Window::resize(native::Size size) {
 bool x11Window::alive() {
     if (dead || !connected()) return false;
     xcb_connection_t* c = d->conn;
-    return own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) !=
+    return x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) !=
            nullptr;
 }
 

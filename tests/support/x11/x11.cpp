@@ -101,6 +101,7 @@ std::string UseServer(int depth) {
     static bool registered = false;
     if (!registered) {
         registered = true;
+        servers();  // built before the exit handler, so it still exists when that runs
         std::atexit(stopAll);
     }
     auto it = servers().find(depth);
