@@ -19,8 +19,8 @@ struct Label {
 
 // Title, choice label and value, dial label and value.
 const Label labels[] = {
-    {true, "Morvane", 15, 14, 24, 0},        {false, "Number of Coeffs", 12, 14, 97.5, 0},
-    {false, "16", 12, 133, 97.5, 0},         {false, "Transition", 12, 250, 57, 1},
+    {true, "Morvane", 15, 14, 24, 0}, {false, "Number of Coeffs", 12, 14, 97.5, 0},
+    {false, "16", 12, 133, 97.5, 0},  {false, "Transition", 12, 250, 57, 1},
     {true, "0.01", 12, 250, 135, 1},
 };
 
@@ -39,7 +39,8 @@ void BM_DrawStrings(benchmark::State& state) {
     std::vector<std::uint8_t> pix(std::size_t(width) * height * 4, 255);
     const fontstore::Image image{pix.data(), width, height, width * 4};
     std::unique_ptr<fontstore::Face> faces[5];
-    for (int i = 0; i < 5; ++i) faces[i] = panelkit::newFace(labels[i].bold, labels[i].size * scale);
+    for (int i = 0; i < 5; ++i)
+        faces[i] = panelkit::newFace(labels[i].bold, labels[i].size * scale);
     const fontstore::Ink ink{243, 241, 236, 255};
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
@@ -47,8 +48,8 @@ void BM_DrawStrings(benchmark::State& state) {
             std::int32_t pen = static_cast<std::int32_t>(std::lround(l.x * scale * 64));
             if (l.align == 1) pen -= faces[i]->Measure(l.text) / 2;
             pen = (pen + 32) & ~63;
-            faces[i]->Draw(image, pen, static_cast<std::int32_t>(std::lround(l.y * scale)) * 64, ink,
-                           l.text);
+            faces[i]->Draw(image, pen, static_cast<std::int32_t>(std::lround(l.y * scale)) * 64,
+                           ink, l.text);
         }
         benchmark::ClobberMemory();
     }

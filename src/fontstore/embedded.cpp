@@ -8,6 +8,7 @@
 #error "MORVANE_FONT_DIR must name the folder of the embedded fonts"
 #endif
 
+// clang-format off
 #define MORVANE_EMBED(symbol, file)                                   \
     asm(".pushsection .rodata\n"                                      \
         ".balign 16\n"                                                \
@@ -20,6 +21,7 @@
         ".popsection\n");                                             \
     extern "C" const std::uint8_t symbol##_begin[];                   \
     extern "C" const std::uint8_t symbol##_end[];
+// clang-format on
 
 MORVANE_EMBED(morvane_font_regular, "LiberationSans-Regular.ttf")
 MORVANE_EMBED(morvane_font_bold, "LiberationSans-Bold.ttf")

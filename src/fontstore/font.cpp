@@ -39,11 +39,12 @@ std::string describe(FT_Error err) {
 
 common::Result<FT_Face> openFace(std::span<const std::uint8_t> data) {
     Library& l = library();
-    if (l.err != 0) return {nullptr, common::Errorf("fontstore: init FreeType: %s", describe(l.err))};
+    if (l.err != 0)
+        return {nullptr, common::Errorf("fontstore: init FreeType: %s", describe(l.err))};
     FT_Face face = nullptr;
     std::lock_guard lock(l.mu);
-    const FT_Error err = FT_New_Memory_Face(l.lib, data.data(), static_cast<FT_Long>(data.size()),
-                                            0, &face);
+    const FT_Error err =
+        FT_New_Memory_Face(l.lib, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
     if (err != 0) return {nullptr, common::Errorf("fontstore: parse font: %s", describe(err))};
     return {face, {}};
 }
@@ -114,8 +115,8 @@ std::unique_ptr<Face> Font::NewFace(double size) const {
     common::MustOk(opened.err);
     FT_Face face = opened.value;
     // 26.6 character size at 72 dpi: the size is in pixels.
-    const FT_Error err = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)),
-                                          72, 72);
+    const FT_Error err =
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72);
     if (err != 0) {
         closeFace(face);
         throw common::Panic(common::Sprintf("fontstore: size %v: %s", size, describe(err)));
@@ -126,7 +127,9 @@ std::unique_ptr<Face> Font::NewFace(double size) const {
 Face::Face(FT_FaceRec_* face, double size)
     : face_(face), size_(size), kerned_(FT_HAS_KERNING(face)) {}
 
-Face::~Face() { closeFace(face_); }
+Face::~Face() {
+    closeFace(face_);
+}
 
 const Face::Glyph& Face::glyph(char32_t rune) {
     Glyph& g = rune < 128 ? ascii_[rune] : others_[rune];
@@ -150,8 +153,7 @@ std::int32_t Face::kerning(std::uint32_t left, std::uint32_t right) const {
 // Calls visit(index, penX, penY) for every glyph, pens in 26.6; returns the
 // pen after the last advance.
 template <typename Visit>
-std::int32_t Face::layout(std::int32_t dotX, std::int32_t dotY, std::string_view s,
-                          Visit&& visit) {
+std::int32_t Face::layout(std::int32_t dotX, std::int32_t dotY, std::string_view s, Visit&& visit) {
     std::int32_t pen = dotX;
     std::uint32_t previous = 0;
     bool first = true;
@@ -171,8 +173,8 @@ std::int32_t Face::Measure(std::string_view s) {
 }
 
 const Face::Bitmap& Face::bitmap(std::uint32_t index, int phaseX, int phaseY) {
-    const std::uint64_t key = std::uint64_t{index} << 12 | std::uint64_t(phaseY) << 6 |
-                              std::uint64_t(phaseX);
+    const std::uint64_t key =
+        std::uint64_t{index} << 12 | std::uint64_t(phaseY) << 6 | std::uint64_t(phaseX);
     auto [it, added] = bitmaps_.try_emplace(key);
     Bitmap& b = it->second;
     if (!added) return b;

@@ -40,7 +40,7 @@ class Face;
 
 // A parsed font. Its bytes must outlive the font and all its faces.
 class Font {
-public:
+  public:
     Font() = default;
 
     // Checks that the bytes hold a scalable font and reads its names.
@@ -53,7 +53,7 @@ public:
     const std::string& Family() const { return family_; }
     const std::string& Style() const { return style_; }
 
-private:
+  private:
     std::span<const std::uint8_t> data_;
     std::string family_;
     std::string style_;
@@ -61,7 +61,7 @@ private:
 
 // One font at one pixel size. Not thread-safe: one user at a time.
 class Face {
-public:
+  public:
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -79,7 +79,7 @@ public:
     // The pixels Draw would touch for the same string and dot.
     PixelBounds Bounds(std::int32_t dotX, std::int32_t dotY, std::string_view s);
 
-private:
+  private:
     friend class Font;
     Face(FT_FaceRec_* face, double size);
 

@@ -25,7 +25,7 @@ struct Entry {
 };
 
 // Every manifest error wraps this one.
-constinit const common::Error ErrInvalidManifest{"fontstore: invalid manifest"};
+inline constinit const common::Error ErrInvalidManifest{"fontstore: invalid manifest"};
 
 // Parses manifest text: one entry per line of four white-space separated
 // fields; empty lines and lines starting with '#' are skipped.

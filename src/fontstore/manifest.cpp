@@ -49,8 +49,8 @@ common::Result<std::int64_t> parseSize(std::string_view s) {
     if (ec != std::errc{} || end != digits.data() + digits.size() || magnitude > limit) {
         return {0, common::Errorf("parsing %q: value out of range", s)};
     }
-    const auto value = negative ? static_cast<std::int64_t>(0 - magnitude)
-                                : static_cast<std::int64_t>(magnitude);
+    const auto value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return {value, {}};
 }
 
@@ -82,7 +82,8 @@ common::Result<std::vector<Entry>> ParseManifest(std::string_view text) {
                         common::Sprintf("fontstore: manifest line %d: %v", number, size.err),
                         {ErrInvalidManifest, size.err})};
         }
-        entries.push_back(Entry{std::string(f[0]), size.value, std::string(f[2]), std::string(f[3])});
+        entries.push_back(
+            Entry{std::string(f[0]), size.value, std::string(f[2]), std::string(f[3])});
     }
     return {std::move(entries), {}};
 }

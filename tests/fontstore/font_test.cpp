@@ -20,7 +20,7 @@ namespace {
 // FreeType used directly on the font files of the source tree, as the
 // reference for what the faces compute.
 class Reference {
-public:
+  public:
     Reference(bool bold, double size) {
         const char* root = std::getenv("MORVANE_SOURCE_DIR");
         const std::string path = std::string(root != nullptr ? root : ".") +
@@ -58,20 +58,24 @@ public:
         const FT_Bitmap& b = face_->glyph->bitmap;
         Glyph g{static_cast<int>((dotX >> 6) + face_->glyph->bitmap_left),
                 static_cast<int>((dotY >> 6) - face_->glyph->bitmap_top),
-                static_cast<int>(b.width), static_cast<int>(b.rows), {}};
+                static_cast<int>(b.width),
+                static_cast<int>(b.rows),
+                {}};
         for (unsigned y = 0; y < b.rows; ++y) {
             g.cover.insert(g.cover.end(), b.buffer + y * b.pitch, b.buffer + y * b.pitch + b.width);
         }
         return g;
     }
 
-private:
+  private:
     FT_Library lib_ = nullptr;
     FT_Face face_ = nullptr;
     bool ok_ = false;
 };
 
-const Font& font(bool bold) { return Fallback()[bold ? 1 : 0]; }
+const Font& font(bool bold) {
+    return Fallback()[bold ? 1 : 0];
+}
 
 // An image of one colour with room for a string.
 struct Picture {
@@ -145,11 +149,14 @@ TEST(NextRune, DecodesUtf8AndReplacesBadBytesOneAtATime) {
     } cases[] = {
         {"aZ", U"aZ"},
         {"\xC2\xB5\xE2\x80\x93\xF0\x9F\x8E\xB5", U"\u00B5\u2013\U0001F3B5"},
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
-        {"\xE2\x80", U"\uFFFD\uFFFD"},          // truncated
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
+        {"\xE2\x80", U"\uFFFD\uFFFD"},                      // truncated
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-        {"a\x80" "b", U"a\uFFFD" "b"},
+        {"a\x80"
+         "b",
+         U"a\uFFFD"
+         "b"},
     };
     for (const Case& c : cases) {
         std::u32string got;
@@ -181,8 +188,8 @@ TEST(Face, DrawBlendsTheInkByCoverageAtTheDot) {
         face->Draw(pic.target(), c.dotX, c.dotY, c.ink, std::string(1, char(c.rune)));
         for (int y = 0; y < pic.height; ++y) {
             for (int x = 0; x < pic.width; ++x) {
-                const bool inside = x >= g.x0 && x < g.x0 + g.width && y >= g.y0 &&
-                                    y < g.y0 + g.rows;
+                const bool inside =
+                    x >= g.x0 && x < g.x0 + g.width && y >= g.y0 && y < g.y0 + g.rows;
                 const unsigned cover = inside ? g.cover[(y - g.y0) * g.width + (x - g.x0)] : 0;
                 // Effective opacity, then straight-alpha "over".
                 const double a = cover * c.ink.A / (255.0 * 255.0);

@@ -15,8 +15,7 @@ const std::string digest(64, 'a');
 
 TEST(ParseManifest, ReadsEntriesAndSkipsCommentsAndBlankLines) {
     const std::string text = "# fonts\n\n  " + digest + "  42 a/b.ttf src/b.ttf \r\n" +
-                             "\t# indented comment\n" + digest + " -7 c d\n" + digest +
-                             " +9 e f";
+                             "\t# indented comment\n" + digest + " -7 c d\n" + digest + " +9 e f";
     const auto parsed = ParseManifest(text);
     ASSERT_TRUE(parsed.ok()) << parsed.err.message();
     ASSERT_EQ(parsed.value.size(), 3u);
@@ -58,8 +57,8 @@ TEST(ParseManifest, RejectsBadLinesNamingTheirNumber) {
 }
 
 TEST(ParseManifest, AcceptsTheInt64Limits) {
-    const auto parsed = ParseManifest(digest + " -9223372036854775808 a b\n" + digest +
-                                      " 9223372036854775807 a b");
+    const auto parsed =
+        ParseManifest(digest + " -9223372036854775808 a b\n" + digest + " 9223372036854775807 a b");
     ASSERT_TRUE(parsed.ok()) << parsed.err.message();
     EXPECT_EQ(parsed.value[0].Size, INT64_MIN);
     EXPECT_EQ(parsed.value[1].Size, INT64_MAX);
@@ -78,7 +77,8 @@ TEST(Manifest, DescribesTheEmbeddedFontsByteForByte) {
     const std::span<const std::uint8_t> embedded[] = {LiberationSansRegular(),
                                                       LiberationSansBold()};
     for (std::size_t i = 0; i < 2; ++i) {
-        const std::vector<std::uint8_t> file = readFile(std::string(root) + "/" + entries[i].Staged);
+        const std::vector<std::uint8_t> file =
+            readFile(std::string(root) + "/" + entries[i].Staged);
         EXPECT_EQ(entries[i].Size, static_cast<std::int64_t>(embedded[i].size()));
         EXPECT_EQ(file, std::vector<std::uint8_t>(embedded[i].begin(), embedded[i].end()))
             << entries[i].Staged;

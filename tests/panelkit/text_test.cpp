@@ -15,8 +15,9 @@ TEST(TextWidth, IsTheFaceAdvanceAtTheLogicalSizeInUnits) {
         std::string text;
         double size;
     } cases[] = {
-        {true, "Morvane", 15}, {false, "Number of Coeffs", 12}, {false, "Transition", 12},
-        {true, "0.01", 12},    {false, "16", 12},               {false, "", 12},
+        {true, "Morvane", 15},     {false, "Number of Coeffs", 12},
+        {false, "Transition", 12}, {true, "0.01", 12},
+        {false, "16", 12},         {false, "", 12},
     };
     for (const auto& c : cases) {
         const double want = newFace(c.bold, c.size)->Measure(c.text) / 64.0;
@@ -27,8 +28,8 @@ TEST(TextWidth, IsTheFaceAdvanceAtTheLogicalSizeInUnits) {
 }
 
 TEST(TextWidth, AnswersAlikeFromSeveralThreads) {
-    const std::vector<std::string> texts = {"Morvane", "Number of Coeffs", "Transition", "0.01",
-                                            "32", "Morvane (Retained)"};
+    const std::vector<std::string> texts = {"Morvane", "Number of Coeffs",  "Transition", "0.01",
+                                            "32",      "Morvane (Retained)"};
     std::vector<double> want;
     for (const auto& t : texts) want.push_back(newFace(false, 11.5)->Measure(t) / 64.0);
     std::vector<std::vector<double>> got(6);
@@ -54,9 +55,10 @@ TEST(NumberText, MatchesTheLeadingNumberOnly) {
         std::string text;
         std::string match;  // empty: no number
     } cases[] = {
-        {"1,5", "1,5"},      {"2k", "2"},     {"-.5e3x", "-.5e3"}, {"+3. ms", "+3."},
-        {"12E-2Hz", "12E-2"}, {"1e", "1"},    {",25", ",25"},      {"abc", ""},
-        {".", ""},           {"e5", ""},      {" 1", ""},          {"--1", ""},
+        {"1,5", "1,5"},    {"2k", "2"},          {"-.5e3x", "-.5e3"},
+        {"+3. ms", "+3."}, {"12E-2Hz", "12E-2"}, {"1e", "1"},
+        {",25", ",25"},    {"abc", ""},          {".", ""},
+        {"e5", ""},        {" 1", ""},           {"--1", ""},
     };
     for (const auto& c : cases) {
         std::smatch m;
@@ -72,7 +74,9 @@ TEST(FirstLine, TrimsAndKeepsOnlyTheFirstLine) {
         {"  0.25 \n", "0.25"},
         {"\n\n  two\nlines", "two"},
         {"a b \r\nc", "a b"},
-        {"\xC2\xA0" "12\xE2\x80\x83", "12"},  // no-break and em spaces
+        {"\xC2\xA0"
+         "12\xE2\x80\x83",
+         "12"},  // no-break and em spaces
         {"", ""},
         {" \t\n ", ""},
     };
