@@ -25,7 +25,7 @@ inline constexpr uint32_t countID = 0;
 inline constexpr uint32_t transitionID = 1;
 inline constexpr uint32_t programID = 2;
 
-constinit const common::Error errCustomState{"Morvane: invalid custom state"};
+constinit inline const common::Error errCustomState{"Morvane: invalid custom state"};
 
 // The value text of both parameters: at most four significant digits.
 std::string formatControl(double plain);
