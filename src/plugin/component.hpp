@@ -1,0 +1,107 @@
+// One effect instance as the host sees it: component, audio processor and
+// edit controller at once, wrapping the effect's processor.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/error.hpp"
+#include "framework/bus/bus.hpp"
+#include "framework/midi/events.hpp"
+#include "framework/process/context.hpp"
+#include "plugin/processor.hpp"
+#include "vst3/audio.hpp"
+#include "vst3/events.hpp"
+
+namespace plugin {
+
+class componentWrapper;
+class factoryPrograms;
+
+// A bus's speaker arrangement, which follows from its channel count alone.
+uint64_t busArrangementFor(int32_t channels);
+
+inline constexpr int32_t defaultMaxBlockSize = 8192;
+
+class componentImpl {
+public:
+    // newComponent: the first context is built for 8192 samples, without bus views.
+    explicit componentImpl(std::unique_ptr<Processor> p);
+    ~componentImpl();
+    componentImpl(const componentImpl&) = delete;
+    componentImpl& operator=(const componentImpl&) = delete;
+
+    // Reports one host call to the observer, if the processor is one.
+    void trace(std::string_view method, int64_t a = 0, int64_t b = 0, int64_t c = 0,
+               double f = 0) const {
+        if (hostCallObserver != nullptr) traceCall(method, a, b, c, f);
+    }
+
+    common::Error Initialize(void* hostContext);
+    common::Error Terminate();
+    common::Error SetIOMode(int32_t mode);
+    int32_t GetBusCount(int32_t mediaType, int32_t direction);
+    common::Result<framework::bus::Info> GetBusInfo(int32_t mediaType, int32_t direction,
+                                                    int32_t index);
+    common::Error ActivateBus(int32_t mediaType, int32_t direction, int32_t index, bool state);
+    common::Error SetActive(bool state);
+    common::Error SetBusArrangements(std::span<const vst3::SpeakerArrangement> inputs,
+                                     std::span<const vst3::SpeakerArrangement> outputs);
+    common::Result<vst3::SpeakerArrangement> GetBusArrangement(int32_t direction, int32_t index);
+    common::Error CanProcessSampleSize(int32_t size);
+    uint32_t GetLatencySamples();
+    uint32_t GetTailSamples();
+    // `setup` may be null (that fails).
+    common::Error SetupProcessing(const vst3::ProcessSetup* setup);
+    common::Error SetProcessing(bool state);
+
+    double sampleRate() const;
+    bool isProcessing() const { return processing.load(); }
+    int32_t currentMaxBlockSize() const { return maxBlockSize; }
+    // The context the process call uses (audio thread: one atomic load).
+    framework::process::Context* context() const { return processCtx.load(); }
+
+    std::unique_ptr<Processor> processor;
+    HostCallObserver* hostCallObserver = nullptr;
+    std::unique_ptr<factoryPrograms> programs;
+    componentWrapper* wrapper = nullptr;
+
+    // Working storage of the process call, sized at processing setup.
+    framework::process::Channels chunkInput, chunkOutput;
+    std::vector<framework::midi::Event> blockEvents, outputEvents;
+    std::optional<framework::bus::Info> noteOutputBus;
+    std::vector<framework::process::BusBuffers> chunkInputBuses, chunkOutputBuses;
+    // Out cells handed to the host accessors.
+    int32_t cSampleOffset = 0;
+    double cValue = 0;
+    vst3::Event cEvent{};
+
+private:
+    void traceCall(std::string_view method, int64_t a, int64_t b, int64_t c, double f) const;
+    framework::bus::Configuration* buses();
+    // Publishes `ctx`; the one it replaces is kept until the next
+    // replacement, so no process call can still be reading a freed context.
+    void publishContext(std::unique_ptr<framework::process::Context> ctx);
+    // The process-context side (component_context.cpp).
+    std::unique_ptr<framework::process::Context> newContext(int32_t blockSize);
+    std::unique_ptr<framework::process::Context> buildSetupContext();
+    void resetPendingInput();
+
+    std::atomic<framework::process::Context*> processCtx{nullptr};
+    std::unique_ptr<framework::process::Context> currentCtx, retiredCtx;
+    framework::bus::Configuration* busConfig = nullptr;
+    std::atomic<uint64_t> sampleRateBits{0};
+    std::atomic<bool> processing{false};
+    int32_t maxBlockSize = defaultMaxBlockSize;
+    bool active = false;
+    bool terminated = false;
+    std::mutex mu;
+};
+
+}  // namespace plugin

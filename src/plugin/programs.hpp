@@ -1,0 +1,49 @@
+// Factory programs: the program list an effect offers, its program-change
+// parameter and the selection word shared by the controller and audio threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/error.hpp"
+#include "plugin/processor.hpp"
+
+namespace framework::param {
+class Parameter;
+class Registry;
+}  // namespace framework::param
+
+namespace plugin {
+
+// Set in the selection word while the component is processing.
+inline constexpr uint32_t programsRunning = 0x80000000u;
+
+class factoryPrograms {
+public:
+    // Validates the provider's list and registers the "Program" parameter.
+    static common::Result<std::unique_ptr<factoryPrograms>> New(FactoryProgramProvider& provider,
+                                                                framework::param::Registry* reg);
+
+    const FactoryProgramList& list() const { return list_; }
+    framework::param::Parameter* parameter() const { return parameter_; }
+
+    // The program index for a normalised value; none for NaN or infinities.
+    std::optional<int32_t> index(double normalized) const;
+    common::Error selectFromController(double normalized);
+    void applyIndex(int32_t index);
+    void setRunning(bool running);
+    // Keeps only the processing bit: drops a controller selection still pending.
+    void discardPending();
+    int32_t selectionWord() const { return selection_.load(); }
+
+private:
+    FactoryProgramList list_;
+    framework::param::Parameter* parameter_ = nullptr;
+    std::function<void(int32_t)> apply_;
+    std::atomic<int32_t> selection_{0};
+};
+
+}  // namespace plugin
