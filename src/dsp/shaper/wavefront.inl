@@ -18,9 +18,9 @@ namespace {
 // y = a (x - previousOutput) + previousInput, rounded to float.
 template <class V>
 MORVANE_INLINE typename V::T stage(StageLanes& st, typename V::T x) {
-    const typename V::T y = V::toFloat(V::add(
-        V::mul(V::load(st.coefficient), V::sub(x, V::load(st.previousOutput))),
-        V::load(st.previousInput)));
+    const typename V::T y =
+        V::toFloat(V::add(V::mul(V::load(st.coefficient), V::sub(x, V::load(st.previousOutput))),
+                          V::load(st.previousInput)));
     V::store(st.previousInput, x);
     V::store(st.previousOutput, y);
     return y;
@@ -30,9 +30,9 @@ MORVANE_INLINE typename V::T stage(StageLanes& st, typename V::T x) {
 // no section there and pass x through.
 template <class V>
 MORVANE_INLINE typename V::T lastStage(StageLanes& st, typename V::T x, bool odd) {
-    typename V::T y = V::toFloat(V::add(
-        V::mul(V::load(st.coefficient), V::sub(x, V::load(st.previousOutput))),
-        V::load(st.previousInput)));
+    typename V::T y =
+        V::toFloat(V::add(V::mul(V::load(st.coefficient), V::sub(x, V::load(st.previousOutput))),
+                          V::load(st.previousInput)));
     y = V::keepChain1(y, x, odd);
     V::store(st.previousInput, x);
     V::store(st.previousOutput, y);
@@ -44,11 +44,12 @@ MORVANE_INLINE typename V::T publishedTanh(typename V::T x) {
     const typename V::T a = V::abs(x);
     const typename V::T p = V::add(
         V::set(1.0397137987815832),
-        V::mul(a, V::add(V::set(0.5495375817049513),
-                         V::mul(a, V::add(V::set(2.1318413910407057),
-                                          V::mul(a, V::add(V::set(-1.4606006922712824),
-                                                           V::mul(V::set(0.9199635834677016),
-                                                                  a))))))));
+        V::mul(
+            a,
+            V::add(V::set(0.5495375817049513),
+                   V::mul(a, V::add(V::set(2.1318413910407057),
+                                    V::mul(a, V::add(V::set(-1.4606006922712824),
+                                                     V::mul(V::set(0.9199635834677016), a))))))));
     const typename V::T r = V::div(V::mul(x, p), V::add(V::set(1), V::mul(p, a)));
     return V::toFloat(V::select(V::atLeast(a, 64), V::unitWithSignOf(x), r));
 }
@@ -61,17 +62,21 @@ MORVANE_INLINE typename V::T retainedTanh(typename V::T x) {
     const typename V::T f = V::sub(t, m);
     const typename V::T p = V::add(
         one,
-        V::mul(f, V::add(V::set(0.6931183338165283),
-                         V::mul(f, V::add(V::set(0.24023962020874023),
-                                          V::mul(f, V::add(V::set(0.05595384165644646),
-                                                           V::mul(f, V::set(0.0096054058521986)))))))));
+        V::mul(
+            f,
+            V::add(V::set(0.6931183338165283),
+                   V::mul(f, V::add(V::set(0.24023962020874023),
+                                    V::mul(f, V::add(V::set(0.05595384165644646),
+                                                     V::mul(f, V::set(0.0096054058521986)))))))));
     const typename V::T e = V::toFloat(V::mul(p, V::pow2(m)));
     typename V::T r = V::toFloat(V::div(V::sub(e, one), V::add(one, e)));
     r = V::select(V::atLeast(V::abs(x), 32), V::unitWithSignOf(x), r);
     return V::select(V::isNaN(x), x, r);
 }
 
-MORVANE_INLINE __m128d toFloat2(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+MORVANE_INLINE __m128d toFloat2(__m128d v) {
+    return _mm_cvtps_pd(_mm_cvtpd_ps(v));
+}
 
 // Values that stay in registers for a whole run: the low-pass of both
 // channels and the wire from the waveshaping stage to the downsampler.
@@ -176,7 +181,12 @@ void runWavefront(Lanes& l, const float* const in[2], float* const out[2], int f
         partialStep<V, Retained>(l, w, in, out, s, s - frames + 1 > 0 ? s - frames + 1 : 0, s,
                                  stereo);
     }
-    for (; s < frames; ++s) fullStep<V, Retained>(l, w, in, out, s, stereo);
+    {
+        // A copy nothing outside this loop sees, so it can live in registers.
+        Wires<V> steady = w;
+        for (; s < frames; ++s) fullStep<V, Retained>(l, steady, in, out, s, stereo);
+        w = steady;
+    }
     for (; s < steps; ++s) {
         partialStep<V, Retained>(l, w, in, out, s, s - frames + 1, depth - 1 < s ? depth - 1 : s,
                                  stereo);
