@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need and runs every test: a warnings-as-errors build,
-# then the same suite under AddressSanitizer + UndefinedBehaviorSanitizer.
+# then the same suite under AddressSanitizer + UndefinedBehaviorSanitizer
+# (less the real-host tests: a host cannot load a sanitized module).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -15,4 +16,4 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANE_WERROR=ON \
   -DMORVANE_SANITIZE=address,undefined -DMORVANE_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosan
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "host|nosan"

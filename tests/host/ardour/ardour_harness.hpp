@@ -1,0 +1,44 @@
+// A private, headless Ardour for host tests: its own HOME and XDG folders,
+// a VST3 path holding only the bundle under test, the bundle scanned into
+// Ardour's cache, and Lua session runs whose output lines the tests read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct LuaRun {
+    int status = -1;  // exit status; -1 when it did not finish
+    std::vector<std::string> lines;
+    std::string log;  // everything it printed, for failure messages
+
+    // Lines starting with `prefix`, prefix removed.
+    std::vector<std::string> With(const std::string& prefix) const;
+};
+
+class Ardour {
+public:
+    // Empty `why` means ready; otherwise the reason it cannot run here.
+    static std::unique_ptr<Ardour> Start(const std::string& bundle, std::string& why);
+    ~Ardour();
+
+    // ardour7-lua session.lua ARGS... with extra environment entries.
+    LuaRun Lua(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    // A fresh path for a session folder (not created).
+    std::string SessionDir(const std::string& name);
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string script_;
+    int sessions_ = 0;
+};
+
+// Runs argv with env, output to `logPath`; returns the exit status or -1
+// when it had to be killed after `timeoutSeconds`.
+int RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& logPath, int timeoutSeconds);
+
+}  // namespace hosttest
