@@ -101,34 +101,32 @@ class BesselFilter : public FilterFunction {
     double CalcWeight(double x) const override;
 };
 
-class SincFilter : public FilterFunction {
+// The filters with a chosen radius (at least 2).
+class RadiusFilter : public FilterFunction {
   public:
-    explicit SincFilter(double r = 4) : radius_(r < 2 ? 2 : r) {}
+    explicit RadiusFilter(double r) : radius_(r < 2 ? 2 : r) {}
     double Radius() const override { return radius_; }
-    double CalcWeight(double x) const override;
 
-  private:
+  protected:
     double radius_;
 };
 
-class LanczosFilter : public FilterFunction {
+class SincFilter : public RadiusFilter {
   public:
-    explicit LanczosFilter(double r = 4) : radius_(r < 2 ? 2 : r) {}
-    double Radius() const override { return radius_; }
+    explicit SincFilter(double r = 4) : RadiusFilter(r) {}
     double CalcWeight(double x) const override;
-
-  private:
-    double radius_;
 };
 
-class BlackmanFilter : public FilterFunction {
+class LanczosFilter : public RadiusFilter {
   public:
-    explicit BlackmanFilter(double r = 4) : radius_(r < 2 ? 2 : r) {}
-    double Radius() const override { return radius_; }
+    explicit LanczosFilter(double r = 4) : RadiusFilter(r) {}
     double CalcWeight(double x) const override;
+};
 
-  private:
-    double radius_;
+class BlackmanFilter : public RadiusFilter {
+  public:
+    explicit BlackmanFilter(double r = 4) : RadiusFilter(r) {}
+    double CalcWeight(double x) const override;
 };
 
 // Filter values of the drawing engine's image filter setting.
