@@ -1,0 +1,136 @@
+#include "vrender/engine2d/engine2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "image_fixture.hpp"
+
+namespace vrender::engine2d {
+namespace {
+
+using testing_support::Canvas;
+using testing_support::Pixel;
+
+TEST(Engine2D, GammaTableFollowsMasterAlphaGammaAndAntiAliasOff) {
+    struct Case {
+        double masterAlpha, gamma;
+        bool aaOff;
+        std::vector<std::pair<int, int>> entries;  // index, value
+    };
+    const Case cases[] = {
+        {1, 1, false, {{0, 0}, {1, 1}, {128, 128}, {254, 254}, {255, 255}}},
+        {0.5, 1, false, {{0, 0}, {128, 64}, {255, 127}}},
+        {1, 2, false, {{0, 0}, {64, 127}, {255, 255}}},  // sqrt(64/255) · 255 = 127.5
+        {1, 1, true, {{0, 0}, {1, 255}, {128, 255}, {255, 255}}},
+        {0.5, 1, true, {{0, 0}, {1, 127}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.masterAlpha << " " << c.gamma << " " << c.aaOff);
+        Engine2D e;
+        e.SetMasterAlpha(c.masterAlpha);
+        e.SetAntiAliasGamma(c.gamma);
+        e.SetAntiAliasOff(c.aaOff);
+        for (auto [i, v] : c.entries) EXPECT_EQ(e.RasterizerGamma()[i], v) << i;
+    }
+}
+
+TEST(Engine2D, WorldToScreenScalarIsTheAverageAxisScale) {
+    Engine2D e;
+    EXPECT_EQ(e.WorldToScreenScalar(1), 1);
+    EXPECT_DOUBLE_EQ(e.WorldToScreenScalar(3.5), 3.5);
+    e.SetTransform(transform::TransAffine::Scaling(2));
+    EXPECT_DOUBLE_EQ(e.WorldToScreenScalar(1), 2);
+    e.SetTransform(transform::TransAffine::Scaling(3, 1));
+    EXPECT_DOUBLE_EQ(e.WorldToScreenScalar(1), std::sqrt(10.0 / 2));
+}
+
+TEST(Engine2D, DrawPathSetsApproximationScaleFromTheTransform) {
+    std::vector<std::uint8_t> px(20 * 20 * 4);
+    Engine2D e;
+    e.Attach(px, 20, 20, 80);
+    e.SetTransform(transform::TransAffine::Scaling(4));
+    e.DrawPath(FillOnly);
+    EXPECT_DOUBLE_EQ(e.ApproximationScale(), 4);
+    EXPECT_DOUBLE_EQ(e.Stroker().ApproximationScale(), 4);
+}
+
+TEST(Engine2D, DrawModes) {
+    const Pixel back{0, 0, 0, 255}, fill{255, 0, 0, 255}, line{0, 0, 255, 255};
+    struct Case {
+        int flag;
+        Pixel inside, onEdge;
+    };
+    const Case cases[] = {
+        {FillOnly, fill, fill},
+        {StrokeOnly, back, line},
+        {FillAndStroke, fill, line},
+        {FillWithLineColor, line, line},
+        {7, back, back},  // unknown: nothing
+        {-1, back, back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Canvas cv(40, 40);
+        cv.ctx().Clear(Color{0, 0, 0, 255});
+        Engine2D& e = cv.ctx().Engine().Impl();
+        e.FillColor({255, 0, 0, 255});
+        e.LineColor({0, 0, 255, 255});
+        e.LineWidth(4);
+        e.ResetPath();
+        e.MoveTo(10, 10);
+        e.LineTo(30, 10);
+        e.LineTo(30, 30);
+        e.LineTo(10, 30);
+        e.ClosePolygon();
+        e.DrawPath(c.flag);
+        EXPECT_EQ(cv.at(20, 20), c.inside);
+        EXPECT_EQ(cv.at(20, 10), c.onEdge);
+    }
+}
+
+TEST(Engine2D, EvenOddFillLeavesTheOverlapOpen) {
+    for (bool evenOdd : {false, true}) {
+        Canvas cv(40, 40);
+        cv.ctx().Clear(Color{0, 0, 0, 255});
+        Engine2D& e = cv.ctx().Engine().Impl();
+        e.FillColor({255, 255, 255, 255});
+        e.SetFillEvenOdd(evenOdd);
+        e.ResetPath();
+        e.AddEllipse(CCW, 20, 20, 15, 15);
+        e.AddEllipse(CCW, 20, 20, 5, 5);
+        e.DrawPath(FillOnly);
+        EXPECT_EQ(cv.at(20, 20), (evenOdd ? Pixel{0, 0, 0, 255} : Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(cv.at(20, 10), (Pixel{255, 255, 255, 255}));
+    }
+}
+
+TEST(Engine2D, ClipBoxCutsDrawingButNotClearing) {
+    Canvas cv(40, 40);
+    cv.ctx().Clear(Color{0, 0, 0, 255});
+    cv.ctx().Engine().ClipBox(10, 10, 20, 20);
+    cv.ctx().SetColor(Color{255, 255, 255, 255});
+    cv.ctx().FillRectangle(0, 0, 40, 40);
+    EXPECT_EQ(cv.at(9, 15), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(cv.at(10, 15), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(cv.at(20, 20), (Pixel{255, 255, 255, 255}));  // inclusive bound
+    EXPECT_EQ(cv.at(21, 15), (Pixel{0, 0, 0, 255}));
+    cv.ctx().Clear(Color{1, 2, 3, 255});
+    EXPECT_EQ(cv.countNot(Pixel{1, 2, 3, 255}), 0);
+}
+
+TEST(Engine2D, MasterAlphaScalesTheColourAlpha) {
+    Canvas cv(20, 20);
+    cv.ctx().Clear(Color{0, 0, 0, 255});
+    Engine2D& e = cv.ctx().Engine().Impl();
+    e.SetMasterAlpha(0.5);  // m = 127
+    e.FillColor({255, 255, 255, 255});
+    cv.ctx().FillRectangle(0, 0, 10, 10);
+    // Alpha 255 · 127 / 255 = 127 blended over black: the gamma table also
+    // halves coverage, so an interior pixel of coverage 255 gets 127 · 127/255.
+    const int alpha = color::RGBA8Multiply(127, 127);
+    EXPECT_EQ(cv.at(5, 5).R, color::RGBA8Lerp(0, 255, alpha));
+}
+
+}  // namespace
+}  // namespace vrender::engine2d
