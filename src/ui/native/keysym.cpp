@@ -5,23 +5,51 @@ namespace ui::native {
 Key keysymKey(uint32_t sym) {
     if (sym >= 0xFFBE && sym <= 0xFFC9) return Key(KeyF1 + (sym - 0xFFBE));
     switch (sym) {
-        case 0x20: return KeySpace;
-        case 0xFE20: return KeyBackTab;
-        case 0xFF08: return KeyBackspace;
-        case 0xFF09: return KeyTab;
-        case 0xFF0D: case 0xFF8D: return KeyEnter;
-        case 0xFF1B: return KeyEscape;
-        case 0xFF50: case 0xFF95: return KeyHome;
-        case 0xFF51: case 0xFF96: return KeyLeft;
-        case 0xFF52: case 0xFF97: return KeyUp;
-        case 0xFF53: case 0xFF98: return KeyRight;
-        case 0xFF54: case 0xFF99: return KeyDown;
-        case 0xFF55: case 0xFF9A: return KeyPageUp;
-        case 0xFF56: case 0xFF9B: return KeyPageDown;
-        case 0xFF57: case 0xFF9C: return KeyEnd;
-        case 0xFF63: case 0xFF9E: return KeyInsert;
-        case 0xFFFF: case 0xFF9F: return KeyDelete;
-        default: return KeyNone;
+        case 0x20:
+            return KeySpace;
+        case 0xFE20:
+            return KeyBackTab;
+        case 0xFF08:
+            return KeyBackspace;
+        case 0xFF09:
+            return KeyTab;
+        case 0xFF0D:
+        case 0xFF8D:
+            return KeyEnter;
+        case 0xFF1B:
+            return KeyEscape;
+        case 0xFF50:
+        case 0xFF95:
+            return KeyHome;
+        case 0xFF51:
+        case 0xFF96:
+            return KeyLeft;
+        case 0xFF52:
+        case 0xFF97:
+            return KeyUp;
+        case 0xFF53:
+        case 0xFF98:
+            return KeyRight;
+        case 0xFF54:
+        case 0xFF99:
+            return KeyDown;
+        case 0xFF55:
+        case 0xFF9A:
+            return KeyPageUp;
+        case 0xFF56:
+        case 0xFF9B:
+            return KeyPageDown;
+        case 0xFF57:
+        case 0xFF9C:
+            return KeyEnd;
+        case 0xFF63:
+        case 0xFF9E:
+            return KeyInsert;
+        case 0xFFFF:
+        case 0xFF9F:
+            return KeyDelete;
+        default:
+            return KeyNone;
     }
 }
 
@@ -30,15 +58,24 @@ char32_t keysymRune(uint32_t sym) {
     if (sym >= 0x1000100 && sym <= 0x110FFFF) return sym - 0x1000000;
     if (sym >= 0xFFB0 && sym <= 0xFFB9) return U'0' + (sym - 0xFFB0);
     switch (sym) {
-        case 0x20AC: return 0x20AC;
-        case 0xFF80: return U' ';
-        case 0xFFAA: return U'*';
-        case 0xFFAB: return U'+';
-        case 0xFFAC: return U',';
-        case 0xFFAD: return U'-';
-        case 0xFFAE: return U'.';
-        case 0xFFAF: return U'/';
-        default: return 0;
+        case 0x20AC:
+            return 0x20AC;
+        case 0xFF80:
+            return U' ';
+        case 0xFFAA:
+            return U'*';
+        case 0xFFAB:
+            return U'+';
+        case 0xFFAC:
+            return U',';
+        case 0xFFAD:
+            return U'-';
+        case 0xFFAE:
+            return U'.';
+        case 0xFFAF:
+            return U'/';
+        default:
+            return 0;
     }
 }
 

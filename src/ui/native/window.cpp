@@ -29,7 +29,9 @@ native::Size Window::BackingSize() const {
     return {int32_t(s.Width * scale + 0.5), int32_t(s.Height * scale + 0.5)};
 }
 
-bool Window::Capture() { return !closed_ && backend_->capture(); }
+bool Window::Capture() {
+    return !closed_ && backend_->capture();
+}
 
 void Window::ReleaseCapture() {
     if (!closed_) backend_->releaseCapture();
@@ -59,11 +61,17 @@ common::Error Window::Present(const Image& image, Rect rect) {
     return backend_->present(image, rect);
 }
 
-int Window::Pump(int limit) { return closed_ ? 0 : backend_->pump(limit); }
+int Window::Pump(int limit) {
+    return closed_ ? 0 : backend_->pump(limit);
+}
 
-native::Size Window::GetSize() const { return closed_ ? native::Size{} : backend_->size(); }
+native::Size Window::GetSize() const {
+    return closed_ ? native::Size{} : backend_->size();
+}
 
-bool Window::Alive() { return !closed_ && backend_->alive(); }
+bool Window::Alive() {
+    return !closed_ && backend_->alive();
+}
 
 void Window::Close() {
     if (closed_) return;

@@ -59,7 +59,7 @@ struct PopupOptions {
 
 // The operations a platform backend gives a window.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual common::Error present(const Image& image, Rect rect) = 0;
     virtual int pump(int limit) = 0;
@@ -74,11 +74,11 @@ public:
     virtual common::Error setClipboardText(std::string_view text) = 0;
     virtual void requestClipboardText() = 0;
     virtual common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
-                                                             const PopupOptions& options) = 0;
+                                                              const PopupOptions& options) = 0;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
-public:
+  public:
     Window(native::Handler handler, Window* owner) : handler_(std::move(handler)), owner_(owner) {}
     ~Window();
     Window(const Window&) = delete;
@@ -114,7 +114,7 @@ public:
     // Delivers an event to the handler; false when closed or without handler.
     bool deliver(const Event& e);
 
-private:
+  private:
     std::unique_ptr<Backend> backend_;
     native::Handler handler_;
     Window* owner_ = nullptr;

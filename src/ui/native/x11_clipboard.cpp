@@ -147,7 +147,8 @@ void serve(std::shared_ptr<x11ClipboardOwner> o) {
                 giveUp(o);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         free(ev);
     }
@@ -286,10 +287,10 @@ void x11Window::requestClipboardText() {
     xcb_generic_error_t* err =
         req == uint32_t(-1)
             ? nullptr
-            : xcb_request_check(c, xcb_create_window_checked(
-                                       c, XCB_COPY_FROM_PARENT, req, id, 0, 0, 1, 1, 0,
-                                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL, values));
+            : xcb_request_check(
+                  c, xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, req, id, 0, 0, 1, 1, 0,
+                                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                                               XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL, values));
     if (req == uint32_t(-1) || err != nullptr) {
         free(err);
         Event e;

@@ -46,8 +46,8 @@ void x11Window::handleKey(const xcb_key_press_event_t* ev) {
         held.down = false;
         return;
     }
-    const bool repeat =
-        ev->time != 0 && !previous.press && previous.code == ev->detail && previous.time == ev->time;
+    const bool repeat = ev->time != 0 && !previous.press && previous.code == ev->detail &&
+                        previous.time == ev->time;
     if (!held.down && !repeat) {
         held = {};
         held.forwarded = !used && !popup;
@@ -115,8 +115,8 @@ bool x11Window::capture() {
     auto r = x11Reply(xcb_grab_pointer_reply(
         c,
         xcb_grab_pointer(c, 0, id, XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION,
-                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
-                         XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
+                         XCB_CURRENT_TIME),
         nullptr));
     return r && r->status == XCB_GRAB_STATUS_SUCCESS;
 }

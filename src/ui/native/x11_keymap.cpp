@@ -81,8 +81,9 @@ common::Error loadKeymap(xcb_connection_t* conn, x11Keymap& map) {
     xcb_get_modifier_mapping_reply_t* mr = xcb_get_modifier_mapping_reply(conn, mc, &err);
     if (mr == nullptr) return x11ReplyError(conn, err);
     const uint8_t* codes = xcb_get_modifier_mapping_keycodes(mr);
-    map.setModifiers(std::vector<uint8_t>(codes, codes + xcb_get_modifier_mapping_keycodes_length(mr)),
-                     mr->keycodes_per_modifier);
+    map.setModifiers(
+        std::vector<uint8_t>(codes, codes + xcb_get_modifier_mapping_keycodes_length(mr)),
+        mr->keycodes_per_modifier);
     free(mr);
     return {};
 }

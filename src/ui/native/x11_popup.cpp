@@ -9,7 +9,7 @@
 namespace ui::native {
 
 common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
-                                                            const PopupOptions& options) {
+                                                             const PopupOptions& options) {
     if (passive) return {nullptr, ErrUnsupported};
     if (dead || !connected()) return {nullptr, ErrParentGone};
     xcb_connection_t* c = d->conn;
@@ -51,10 +51,9 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
     const uint32_t mask = XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
     if ((err = xcb_request_check(
-             c, xcb_create_window_checked(c, d->depth, pid, root, int16_t(x), int16_t(y),
-                                          uint16_t(pw), uint16_t(ph), 0,
-                                          XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID, mask,
-                                          values)))) {
+             c, xcb_create_window_checked(
+                    c, d->depth, pid, root, int16_t(x), int16_t(y), uint16_t(pw), uint16_t(ph), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID, mask, values)))) {
         win->markClosed();
         return {nullptr, x11ReplyError(c, err)};
     }
@@ -65,8 +64,8 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
     }
     p->gc = xcb_generate_id(c);
     const uint32_t noExposures = 0;
-    if ((err = xcb_request_check(c, xcb_create_gc_checked(c, p->gc, pid, XCB_GC_GRAPHICS_EXPOSURES,
-                                                          &noExposures)))) {
+    if ((err = xcb_request_check(
+             c, xcb_create_gc_checked(c, p->gc, pid, XCB_GC_GRAPHICS_EXPOSURES, &noExposures)))) {
         common::Error e = x11ReplyError(c, err);
         win->Close();
         return {nullptr, e};
@@ -74,13 +73,13 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, pid, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_map_window(c, pid);
-    auto pg = xcb_grab_pointer(c, 0, pid,
-                               XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                   XCB_EVENT_MASK_POINTER_MOTION,
-                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
-                               XCB_CURSOR_NONE, XCB_CURRENT_TIME);
-    auto kg = xcb_grab_keyboard(c, 0, pid, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                XCB_GRAB_MODE_ASYNC);
+    auto pg = xcb_grab_pointer(
+        c, 0, pid,
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
+        XCB_CURRENT_TIME);
+    auto kg =
+        xcb_grab_keyboard(c, 0, pid, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     auto pr = x11Reply(xcb_grab_pointer_reply(c, pg, nullptr));
     auto kr = x11Reply(xcb_grab_keyboard_reply(c, kg, nullptr));
     if (!pr || pr->status != XCB_GRAB_STATUS_SUCCESS || !kr ||

@@ -135,15 +135,16 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
     if (id == uint32_t(-1)) return fail(ErrEndOfFile);
     uint32_t mask = 0;
     if (!passive) mask = options.Input != 0 ? x11BaseEvents | x11InputEvents : x11BaseEvents;
-    // The parent's colormap goes with its visual; a host socket's visual may differ from the root's.
+    // The parent's colormap goes with its visual; a host socket's visual may differ from the
+    // root's.
     uint32_t values[4] = {0, 0, mask, d->colormap};
     uint32_t valueMask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK;
     if (d->colormap != 0) valueMask |= XCB_CW_COLORMAP;
     if (auto* err = xcb_request_check(
-            c, xcb_create_window_checked(c, d->depth, id, parent, 0, 0, uint16_t(options.Size.Width),
-                                         uint16_t(options.Size.Height), 0,
-                                         XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID, valueMask,
-                                         values))) {
+            c, xcb_create_window_checked(
+                   c, d->depth, id, parent, 0, 0, uint16_t(options.Size.Width),
+                   uint16_t(options.Size.Height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID,
+                   valueMask, values))) {
         free(err);
         return fail(ErrParentGone);
     }
@@ -164,13 +165,13 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, name, type, format, count, data);
             return {};
         }
-        return xw->passiveError(xcb_request_check(
-            c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, id, name, type, format, count,
-                                           data)));
+        return xw->passiveError(
+            xcb_request_check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, id, name,
+                                                             type, format, count, data)));
     };
     if (!options.Title.empty()) {
-        if (auto err = property(d->atoms.wmName, XCB_ATOM_STRING, 8,
-                                uint32_t(options.Title.size()), options.Title.data())) {
+        if (auto err = property(d->atoms.wmName, XCB_ATOM_STRING, 8, uint32_t(options.Title.size()),
+                                options.Title.data())) {
             return fail(err);
         }
     }
@@ -179,9 +180,8 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
 
     xw->gc = xcb_generate_id(c);
     const uint32_t noExposures = 0;
-    if (auto* err = xcb_request_check(c, xcb_create_gc_checked(c, xw->gc, id,
-                                                               XCB_GC_GRAPHICS_EXPOSURES,
-                                                               &noExposures))) {
+    if (auto* err = xcb_request_check(
+            c, xcb_create_gc_checked(c, xw->gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures))) {
         if (!passive) {
             common::Error e = x11ReplyError(c, err);
             xcb_destroy_window(c, id);
@@ -251,8 +251,8 @@ common::Error x11Window::present(const Image& image, Rect rect) {
         frameOK = false;
     }
     int y0 = 0, y1 = height;
-    const bool whole = rect.X == 0 && rect.Y == 0 && rect.Width == image.Width &&
-                       rect.Height == image.Height;
+    const bool whole =
+        rect.X == 0 && rect.Y == 0 && rect.Width == image.Width && rect.Height == image.Height;
     if (image.Width == width && image.Height == height && !whole && frameOK) {
         y0 = std::clamp(rect.Y, 0, height);
         y1 = std::clamp(rect.Y + std::max(0, rect.Height), y0, height);
@@ -270,27 +270,28 @@ bool x11Window::presentPassive() {
     xcb_connection_t* c = d->conn;
     const xcb_pixmap_t pix = xcb_generate_id(c);
     if (pix == uint32_t(-1)) return false;
-    if (passiveError(xcb_request_check(c, xcb_create_pixmap_checked(c, d->depth, pix, id,
-                                                                   uint16_t(width),
-                                                                   uint16_t(height))))) {
+    if (passiveError(xcb_request_check(
+            c,
+            xcb_create_pixmap_checked(c, d->depth, pix, id, uint16_t(width), uint16_t(height))))) {
         return false;
     }
     bool ok = sendRows(pix, 0, height, true).ok();
     if (ok) {
-        ok = passiveError(xcb_request_check(
-                 c, xcb_change_window_attributes_checked(c, id, XCB_CW_BACK_PIXMAP, &pix)))
+        ok = passiveError(xcb_request_check(c, xcb_change_window_attributes_checked(
+                                                   c, id, XCB_CW_BACK_PIXMAP, &pix)))
                  .ok();
     }
     if (ok) {
         const uint32_t dims[2] = {uint32_t(width), uint32_t(height)};
-        ok = passiveError(xcb_request_check(
-                 c, xcb_configure_window_checked(c, id, x11SizeMask, dims)))
+        ok = passiveError(
+                 xcb_request_check(c, xcb_configure_window_checked(c, id, x11SizeMask, dims)))
                  .ok();
     }
     if (ok) ok = passiveError(xcb_request_check(c, xcb_map_window_checked(c, id))).ok();
     if (ok) {
-        ok = passiveError(xcb_request_check(
-                 c, xcb_clear_area_checked(c, 0, id, 0, 0, uint16_t(width), uint16_t(height))))
+        ok = passiveError(
+                 xcb_request_check(
+                     c, xcb_clear_area_checked(c, 0, id, 0, 0, uint16_t(width), uint16_t(height))))
                  .ok();
     }
     free(xcb_request_check(c, xcb_free_pixmap_checked(c, pix)));
@@ -303,7 +304,8 @@ common::Error x11Window::resize(native::Size size) {
     xcb_connection_t* c = d->conn;
     if (passive) {
         xcb_generic_error_t* err = nullptr;
-        auto r = x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), &err));
+        auto r =
+            x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), &err));
         if (!r) {
             if (err != nullptr) return passiveError(err);
             return x11ReplyError(c, nullptr);
@@ -324,8 +326,8 @@ common::Error x11Window::resize(native::Size size) {
 bool x11Window::alive() {
     if (dead || !connected()) return false;
     xcb_connection_t* c = d->conn;
-    return x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) !=
-           nullptr;
+    return x11Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id),
+                                                    nullptr)) != nullptr;
 }
 
 void x11Window::close() {
@@ -419,7 +421,9 @@ void x11Window::dispatch(const xcb_generic_event_t* ev) {
         case XCB_FOCUS_OUT:
             target = reinterpret_cast<const xcb_focus_in_event_t*>(ev)->event;
             break;
-        case XCB_EXPOSE: target = reinterpret_cast<const xcb_expose_event_t*>(ev)->window; break;
+        case XCB_EXPOSE:
+            target = reinterpret_cast<const xcb_expose_event_t*>(ev)->window;
+            break;
         case XCB_UNMAP_NOTIFY:
             target = reinterpret_cast<const xcb_unmap_notify_event_t*>(ev)->event;
             break;
@@ -429,7 +433,8 @@ void x11Window::dispatch(const xcb_generic_event_t* ev) {
         case XCB_CLIENT_MESSAGE:
             target = reinterpret_cast<const xcb_client_message_event_t*>(ev)->window;
             break;
-        default: return;
+        default:
+            return;
     }
     auto it = d->windows.find(target);
     if (it == d->windows.end()) return;
@@ -465,12 +470,24 @@ void x11Window::dispatchTo(x11Window* xw, const xcb_generic_event_t* ev) {
             } else {
                 e.Kind = press ? EventPointerDown : EventPointerUp;
                 switch (b->detail) {
-                    case 1: e.Button = ButtonLeft; break;
-                    case 2: e.Button = ButtonMiddle; break;
-                    case 3: e.Button = ButtonRight; break;
-                    case 8: e.Button = ButtonX1; break;
-                    case 9: e.Button = ButtonX2; break;
-                    default: e.Button = ButtonNone; break;
+                    case 1:
+                        e.Button = ButtonLeft;
+                        break;
+                    case 2:
+                        e.Button = ButtonMiddle;
+                        break;
+                    case 3:
+                        e.Button = ButtonRight;
+                        break;
+                    case 8:
+                        e.Button = ButtonX1;
+                        break;
+                    case 9:
+                        e.Button = ButtonX2;
+                        break;
+                    default:
+                        e.Button = ButtonNone;
+                        break;
                 }
             }
             e.X = b->event_x;
@@ -497,7 +514,8 @@ void x11Window::dispatchTo(x11Window* xw, const xcb_generic_event_t* ev) {
         case XCB_EXPOSE: {
             auto* x = reinterpret_cast<const xcb_expose_event_t*>(ev);
             if (x->count != 0) return;
-            if (xw->frameOK && xw->frame.size() == d->visual.Stride(xw->width) * size_t(xw->height)) {
+            if (xw->frameOK &&
+                xw->frame.size() == d->visual.Stride(xw->width) * size_t(xw->height)) {
                 xw->sendRows(xw->id, 0, xw->height, false);
             }
             e.Kind = EventExpose;
@@ -545,18 +563,24 @@ void x11Window::dispatchTo(x11Window* xw, const xcb_generic_event_t* ev) {
             auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
             if (m->type != d->atoms.embed || m->format != 32 || d->atoms.embed == 0) return;
             switch (m->data.data32[1]) {
-                case xembedEmbeddedNotify: xw->embedder = m->data.data32[3]; return;
+                case xembedEmbeddedNotify:
+                    xw->embedder = m->data.data32[3];
+                    return;
                 case xembedWindowDeactivate:
-                case xembedFocusOut: e.Kind = EventFocusOut; break;
+                case xembedFocusOut:
+                    e.Kind = EventFocusOut;
+                    break;
                 case xembedFocusIn:
                     if (xw->input == 0) return;
                     e.Kind = EventFocusIn;
                     break;
-                default: return;
+                default:
+                    return;
             }
             break;
         }
-        default: return;
+        default:
+            return;
     }
     win.deliver(e);
 }

@@ -82,7 +82,7 @@ struct x11Display {
 std::vector<int> x11Strips(int rows, size_t stride, size_t budget);
 
 class x11Window final : public Backend {
-public:
+  public:
     std::shared_ptr<x11Display> d;
     Window* w = nullptr;
     xcb_window_t id = 0;
@@ -113,14 +113,14 @@ public:
     common::Error setClipboardText(std::string_view text) override;
     void requestClipboardText() override;
     common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
-                                                     const PopupOptions& options) override;
+                                                      const PopupOptions& options) override;
 
     // Handles one event of the connection.
     void dispatch(const xcb_generic_event_t* ev);
     // A Window or Drawable error marks the window dead; others are returned as is.
     common::Error passiveError(xcb_generic_error_t* err);
 
-private:
+  private:
     bool connected() const { return d && d->conn != nullptr; }
     // Sends rows y0..y1-1 of the frame; checked requests report the first error.
     common::Error sendRows(xcb_drawable_t to, int y0, int y1, bool checked);

@@ -74,9 +74,9 @@ Server startServer(int depth) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
     const std::string screen = "1280x1024x" + std::to_string(depth);
-    const pid_t pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
-                             "-noreset"},
-                            -1, -1, fds[1]);
+    const pid_t pid =
+        spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              -1, -1, fds[1]);
     close(fds[1]);
     std::string number;
     const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -133,7 +133,9 @@ Connection::Connection() {
     screen_ = it.data;
 }
 
-Connection::~Connection() { xcb_disconnect(c_); }
+Connection::~Connection() {
+    xcb_disconnect(c_);
+}
 
 xcb_atom_t Connection::atom(const std::string& name) {
     auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(name.size()), name.c_str()),
@@ -143,7 +145,9 @@ xcb_atom_t Connection::atom(const std::string& name) {
     return a;
 }
 
-void Connection::sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+void Connection::sync() {
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
 
 std::unique_ptr<xcb_generic_event_t, void (*)(void*)> Connection::waitEvent(
     const std::function<bool(const xcb_generic_event_t*)>& match,
@@ -195,16 +199,17 @@ void Pixels::rgb(int x, int y, uint8_t& r, uint8_t& g, uint8_t& b) const {
 Pixels ReadPixels(Connection& conn, xcb_window_t w, int x, int y, int width, int height) {
     Pixels px;
     xcb_connection_t* c = conn.get();
-    auto* img = xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x), int16_t(y), uint16_t(width),
-                      uint16_t(height), ~0u),
-        nullptr);
+    auto* img =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x), int16_t(y),
+                                          uint16_t(width), uint16_t(height), ~0u),
+                            nullptr);
     if (img == nullptr) return px;
     const xcb_setup_t* setup = xcb_get_setup(c);
     int bpp = 0, pad = 32;
     for (auto fi = xcb_setup_pixmap_formats_iterator(setup); fi.rem; xcb_format_next(&fi)) {
-        if (fi.data->depth == img->depth) bpp = fi.data->bits_per_pixel, pad = fi.data->scanline_pad;
+        if (fi.data->depth == img->depth)
+            bpp = fi.data->bits_per_pixel, pad = fi.data->scanline_pad;
     }
     for (auto si = xcb_setup_roots_iterator(setup); si.rem; xcb_screen_next(&si)) {
         for (auto di = xcb_screen_allowed_depths_iterator(si.data); di.rem; xcb_depth_next(&di)) {
@@ -250,7 +255,9 @@ HostWindow::HostWindow(Connection& conn, int x, int y, int width, int height, ui
     conn.sync();
 }
 
-HostWindow::~HostWindow() { destroy(); }
+HostWindow::~HostWindow() {
+    destroy();
+}
 
 void HostWindow::destroy() {
     if (id_ == 0) return;
@@ -383,7 +390,11 @@ int countEntries(const char* dir) {
 
 }  // namespace
 
-int CountFds() { return countEntries("/proc/self/fd"); }
-int CountThreads() { return countEntries("/proc/self/task"); }
+int CountFds() {
+    return countEntries("/proc/self/fd");
+}
+int CountThreads() {
+    return countEntries("/proc/self/task");
+}
 
 }  // namespace testsupport::x11

@@ -24,7 +24,7 @@ void StopServer(int depth);
 
 // A client connection of the test itself.
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -45,7 +45,7 @@ public:
     // Children of `w` (QueryTree).
     std::vector<xcb_window_t> children(xcb_window_t w);
 
-private:
+  private:
     xcb_connection_t* c_ = nullptr;
     const xcb_screen_t* screen_ = nullptr;
 };
@@ -67,7 +67,7 @@ Pixels ReadPixels(Connection& conn, xcb_window_t w, int x, int y, int width, int
 
 // A top-level window of the test, playing the host's window.
 class HostWindow {
-public:
+  public:
     // A mapped child of the root at (x, y) with the given size and event mask.
     HostWindow(Connection& conn, int x, int y, int width, int height, uint32_t eventMask = 0);
     ~HostWindow();
@@ -77,7 +77,7 @@ public:
     xcb_window_t id() const { return id_; }
     void destroy();
 
-private:
+  private:
     Connection& conn_;
     xcb_window_t id_ = 0;
 };
@@ -93,7 +93,7 @@ RunResult Run(const std::vector<std::string>& argv, const std::string& input = "
 
 // A background process with its stdin and stdout on pipes; killed by PID when destroyed.
 class Process {
-public:
+  public:
     explicit Process(const std::vector<std::string>& argv);
     ~Process();
     Process(const Process&) = delete;
@@ -110,7 +110,7 @@ public:
     int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     void kill();
 
-private:
+  private:
     bool fill(std::chrono::steady_clock::time_point deadline);
 
     pid_t pid_ = -1;

@@ -38,8 +38,9 @@ Converted convert(Connection& conn, xcb_atom_t target) {
     const xcb_atom_t prop = conn.atom("TEST_CONVERT");
     xcb_convert_selection(c, req, conn.atom("CLIPBOARD"), target, prop, XCB_CURRENT_TIME);
     Converted out;
-    auto ev = conn.waitEvent(
-        [](const xcb_generic_event_t* e) { return (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY; });
+    auto ev = conn.waitEvent([](const xcb_generic_event_t* e) {
+        return (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+    });
     if (ev && reinterpret_cast<xcb_selection_notify_event_t*>(ev.get())->property == prop) {
         auto* r = xcb_get_property_reply(
             c, xcb_get_property(c, 1, req, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr);
@@ -65,7 +66,7 @@ xcb_window_t selectionOwner(Connection& conn) {
 }
 
 class ClipboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(UseServer(24).empty());
         conn = std::make_unique<Connection>();
@@ -180,12 +181,14 @@ TEST_F(ClipboardTest, PasteReadsTextOfferedByXclip) {
 }
 
 TEST_F(ClipboardTest, SecondPasteRequestCancelsTheFirst) {
-    auto offer = offerWithXclip("once");
+    // Our own owner: xclip exits on the error of writing to the cancelled requestor.
+    ASSERT_TRUE(w->SetClipboardText("once").ok());
     rec.events.clear();
     w->RequestClipboardText();
     w->RequestClipboardText();
     ASSERT_TRUE(PumpUntil(*w, [&] { return rec.count(EventClipboard) > 0; }));
-    PumpUntil(*w, [] { return false; }, 150ms);
+    PumpUntil(
+        *w, [] { return false; }, 150ms);
     EXPECT_EQ(rec.count(EventClipboard), 1);
     EXPECT_EQ(rec.last(EventClipboard)->Text, "once");
 }

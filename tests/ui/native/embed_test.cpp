@@ -39,8 +39,12 @@ std::shared_ptr<Window> openIn(uint32_t parent, Recorder& rec) {
 void expectShowsFrame(Connection& conn, Window& w) {
     Frame f(300, 158, [](int x, int y) { return (x + y) % 2 ? 0xC03010FFu : 0x10A0E0FFu; });
     ASSERT_TRUE(w.Present(f.img).ok());
-    w.Pump(256);
-    const auto px = ReadPixels(conn, static_cast<x11Window*>(w.backend())->id, 0, 0, 300, 158);
+    // GetImage needs the window wholly visible: the embedder may still be laying it out.
+    testsupport::x11::Pixels px;
+    PumpUntil(w, [&] {
+        px = ReadPixels(conn, static_cast<x11Window*>(w.backend())->id, 0, 0, 300, 158);
+        return !px.values.empty();
+    });
     ASSERT_EQ(px.values.size(), 300u * 158u);
     EXPECT_EQ(px.at(0, 0), 0x10A0E0u);
     EXPECT_EQ(px.at(1, 0), 0xC03010u);
@@ -63,7 +67,8 @@ TEST(EmbedTest, GtkSocketEmbedsAndDrivesXembedFocus) {
     ASSERT_TRUE(w);
     auto& x = *static_cast<x11Window*>(w->backend());
     EXPECT_EQ(visualOf(conn, x.id), visualOf(conn, socket));
-    ASSERT_TRUE(PumpUntil(*w, [&] { return x.embedder != 0; }, 3s));
+    ASSERT_TRUE(PumpUntil(
+        *w, [&] { return x.embedder != 0; }, 3s));
     EXPECT_EQ(x.embedder, socket);
     expectShowsFrame(conn, *w);
 
@@ -71,10 +76,12 @@ TEST(EmbedTest, GtkSocketEmbedsAndDrivesXembedFocus) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(toplevel)}));
     rec.events.clear();
     w->Focus();
-    ASSERT_TRUE(PumpUntil(*w, [&] { return rec.count(EventFocusIn) > 0; }, 3s));
+    ASSERT_TRUE(PumpUntil(
+        *w, [&] { return rec.count(EventFocusIn) > 0; }, 3s));
     gtk.write("entry\n");
     ASSERT_EQ(gtk.readLine(), "ok");
-    ASSERT_TRUE(PumpUntil(*w, [&] { return rec.count(EventFocusOut) > 0; }, 3s));
+    ASSERT_TRUE(PumpUntil(
+        *w, [&] { return rec.count(EventFocusOut) > 0; }, 3s));
 
     w->Close();
     gtk.write("quit\n");
@@ -98,7 +105,8 @@ TEST(EmbedTest, TabbedHostsTheWindowWithoutEmbeddedNotify) {
         free(g);
         return resized;
     }));
-    PumpUntil(*w, [] { return false; }, 100ms);
+    PumpUntil(
+        *w, [] { return false; }, 100ms);
     EXPECT_EQ(x.embedder, 0u);
     EXPECT_TRUE(w->Alive());
     expectShowsFrame(conn, *w);

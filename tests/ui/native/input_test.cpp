@@ -18,7 +18,7 @@ using testsupport::x11::Xdotool;
 constexpr uint32_t keyMasks = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(UseServer(24).empty());
         conn = std::make_unique<Connection>();
@@ -86,8 +86,8 @@ TEST_F(InputTest, DragThatLeavesTheWindowKeepsReportingUntilRelease) {
     rec.events.clear();
     rec.use = [](const Event&) { return true; };
     ASSERT_TRUE(w->Capture());
-    ASSERT_TRUE(Xdotool({"mousemove", "900", "800", "mousedown", "3", "mousemove", "910", "820",
-                         "mouseup", "3"}));
+    ASSERT_TRUE(Xdotool(
+        {"mousemove", "900", "800", "mousedown", "3", "mousemove", "910", "820", "mouseup", "3"}));
     ASSERT_TRUE(PumpUntil(*w, [&] { return rec.count(EventPointerUp) == 1; }));
     EXPECT_EQ(rec.count(EventPointerDown), 0);  // presses are not in the grab's mask
     EXPECT_EQ(rec.last(EventPointerUp)->Button, ButtonRight);

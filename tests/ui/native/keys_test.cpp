@@ -14,11 +14,11 @@ x11Keymap testKeymap() {
     m.minKeycode = 10;
     m.perCode = 4;
     m.syms = {
-        0x61,   0x41,   0,      0,       // 10: a A
-        0xFF9C, 0xFFB1, 0,      0,       // 11: KP_End KP_1
-        0x31,   0x21,   0,      0,       // 12: 1 !
-        0x65,   0,      0x20AC, 0,       // 13: e, group 2 EuroSign
-        0xE9,   0,      0,      0,       // 14: eacute alone
+        0x61,   0x41,   0,      0,  // 10: a A
+        0xFF9C, 0xFFB1, 0,      0,  // 11: KP_End KP_1
+        0x31,   0x21,   0,      0,  // 12: 1 !
+        0x65,   0,      0x20AC, 0,  // 13: e, group 2 EuroSign
+        0xE9,   0,      0,      0,  // 14: eacute alone
     };
     return m;
 }
@@ -83,16 +83,16 @@ TEST(KeysymTest, KeysRunesAndCaseFollowTheTables) {
         Key key;
         char32_t rune;
     } cases[] = {
-        {0x20, KeySpace, U' '},        {0x61, KeyNone, U'a'},       {0xE9, KeyNone, 0xE9},
-        {0x7F, KeyNone, 0},            {0xA0, KeyNone, 0xA0},       {0x20AC, KeyNone, 0x20AC},
-        {0x1000101, KeyNone, 0x101},   {0x10000FF, KeyNone, 0},     {0xFE20, KeyBackTab, 0},
-        {0xFF08, KeyBackspace, 0},     {0xFF09, KeyTab, 0},         {0xFF0D, KeyEnter, 0},
-        {0xFF8D, KeyEnter, 0},         {0xFF1B, KeyEscape, 0},      {0xFF95, KeyHome, 0},
-        {0xFF9C, KeyEnd, 0},           {0xFF9B, KeyPageDown, 0},    {0xFF9F, KeyDelete, 0},
-        {0xFFFF, KeyDelete, 0},        {0xFF63, KeyInsert, 0},      {0xFFBE, KeyF1, 0},
-        {0xFFC9, KeyF12, 0},           {0xFFCA, KeyNone, 0},        {0xFFB0, KeyNone, U'0'},
-        {0xFFB9, KeyNone, U'9'},       {0xFF80, KeyNone, U' '},     {0xFFAB, KeyNone, U'+'},
-        {0xFFAE, KeyNone, U'.'},       {0xFFAF, KeyNone, U'/'},     {0xFFAA, KeyNone, U'*'},
+        {0x20, KeySpace, U' '},      {0x61, KeyNone, U'a'},    {0xE9, KeyNone, 0xE9},
+        {0x7F, KeyNone, 0},          {0xA0, KeyNone, 0xA0},    {0x20AC, KeyNone, 0x20AC},
+        {0x1000101, KeyNone, 0x101}, {0x10000FF, KeyNone, 0},  {0xFE20, KeyBackTab, 0},
+        {0xFF08, KeyBackspace, 0},   {0xFF09, KeyTab, 0},      {0xFF0D, KeyEnter, 0},
+        {0xFF8D, KeyEnter, 0},       {0xFF1B, KeyEscape, 0},   {0xFF95, KeyHome, 0},
+        {0xFF9C, KeyEnd, 0},         {0xFF9B, KeyPageDown, 0}, {0xFF9F, KeyDelete, 0},
+        {0xFFFF, KeyDelete, 0},      {0xFF63, KeyInsert, 0},   {0xFFBE, KeyF1, 0},
+        {0xFFC9, KeyF12, 0},         {0xFFCA, KeyNone, 0},     {0xFFB0, KeyNone, U'0'},
+        {0xFFB9, KeyNone, U'9'},     {0xFF80, KeyNone, U' '},  {0xFFAB, KeyNone, U'+'},
+        {0xFFAE, KeyNone, U'.'},     {0xFFAF, KeyNone, U'/'},  {0xFFAA, KeyNone, U'*'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keysymKey(c.sym), c.key) << std::hex << c.sym;
@@ -101,10 +101,16 @@ TEST(KeysymTest, KeysRunesAndCaseFollowTheTables) {
     struct CaseCase {
         uint32_t sym, lower, upper;
     } cases2[] = {
-        {0x41, 0x61, 0x41},          {0x7A, 0x7A, 0x5A},          {0xC0, 0xE0, 0xC0},
-        {0xD7, 0xD7, 0xD7},          {0xF7, 0xF7, 0xF7},          {0xFE, 0xFE, 0xDE},
-        {0x1000041, 0x1000061, 0x1000041}, {0x100007A, 0x100007A, 0x100005A},
-        {0x10000C0, 0x10000C0, 0x10000C0}, {0x31, 0x31, 0x31},
+        {0x41, 0x61, 0x41},
+        {0x7A, 0x7A, 0x5A},
+        {0xC0, 0xE0, 0xC0},
+        {0xD7, 0xD7, 0xD7},
+        {0xF7, 0xF7, 0xF7},
+        {0xFE, 0xFE, 0xDE},
+        {0x1000041, 0x1000061, 0x1000041},
+        {0x100007A, 0x100007A, 0x100005A},
+        {0x10000C0, 0x10000C0, 0x10000C0},
+        {0x31, 0x31, 0x31},
     };
     for (const auto& c : cases2) {
         const CasePair p = convertCase(c.sym);

@@ -18,7 +18,7 @@ using testsupport::x11::Xdotool;
 using namespace std::chrono_literals;
 
 class PopupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(UseServer(24).empty());
         conn = std::make_unique<Connection>();
@@ -44,7 +44,8 @@ protected:
     static xcb_window_t id(Window& p) { return static_cast<x11Window*>(p.backend())->id; }
 
     Point position(Window& p) {
-        auto* g = xcb_get_geometry_reply(conn->get(), xcb_get_geometry(conn->get(), id(p)), nullptr);
+        auto* g =
+            xcb_get_geometry_reply(conn->get(), xcb_get_geometry(conn->get(), id(p)), nullptr);
         Point out{g != nullptr ? g->x : -1, g != nullptr ? g->y : -1};
         free(g);
         return out;
@@ -122,11 +123,11 @@ TEST_F(PopupTest, PopupIsClampedOntoTheScreen) {
 
 TEST_F(PopupTest, RefusedGrabLeavesNoPopupBehind) {
     Connection other;
-    auto* g = xcb_grab_keyboard_reply(
-        other.get(),
-        xcb_grab_keyboard(other.get(), 0, other.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        nullptr);
+    auto* g =
+        xcb_grab_keyboard_reply(other.get(),
+                                xcb_grab_keyboard(other.get(), 0, other.root(), XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->status, XCB_GRAB_STATUS_SUCCESS);
     free(g);

@@ -37,7 +37,7 @@ uint32_t bars(int x, int y) {
 }
 
 class WindowTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(UseServer(GetParam()).empty());
         conn = std::make_unique<Connection>();
@@ -66,8 +66,8 @@ protected:
         for (int y = 0; y < height; y++) {
             for (int x = 0; x < width; x++) {
                 const uint8_t* p = &f.pix[(size_t(y) * size_t(f.img.Width) + size_t(x)) * 4];
-                const uint32_t rgba = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 |
-                                      uint32_t(p[2]) << 8;
+                const uint32_t rgba =
+                    uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8;
                 ASSERT_EQ(px.at(x, y), expectedPixel(px, rgba))
                     << "at " << x << "," << y << " depth " << GetParam();
             }
@@ -147,7 +147,8 @@ TEST_P(WindowTest, FrameLargerThanOneRequestGoesOutInStrips) {
     // 2100 x 2100 x 4 bytes exceeds the server's 16 MB request limit.
     HostWindow big(*conn, 0, 0, 2100, 2100);
     auto w = open({2100, 2100}, InputKeyboard, false, big.id());
-    Frame f(2100, 2100, [](int x, int y) { return uint32_t(x & 0xFF) << 24 | uint32_t(y & 0xFF) << 8; });
+    Frame f(2100, 2100,
+            [](int x, int y) { return uint32_t(x & 0xFF) << 24 | uint32_t(y & 0xFF) << 8; });
     ASSERT_TRUE(w->Present(f.img).ok());
     w->Pump(256);
     EXPECT_TRUE(w->Alive());
@@ -176,7 +177,8 @@ TEST_P(WindowTest, ResizeReallocatesTheFrameAndRefusesBadSizes) {
 TEST_P(WindowTest, PassiveWindowShowsFramesAsItsBackground) {
     auto w = open({80, 40}, 0, true);
     ASSERT_TRUE(w);
-    Frame f(80, 40, [](int x, int y) { return uint32_t(x * 3) << 24 | uint32_t(y * 6) << 16 | 0x40FF; });
+    Frame f(80, 40,
+            [](int x, int y) { return uint32_t(x * 3) << 24 | uint32_t(y * 6) << 16 | 0x40FF; });
     ASSERT_TRUE(w->Present(f.img).ok());
     conn->sync();
     expectShows(*w, f, 80, 40);
@@ -236,7 +238,8 @@ TEST(WindowVisualTest, ChildTakesTheParentsVisualDepthAndColormap) {
     Frame f(200, 100, [](int x, int) { return x < 100 ? 0x336699FFu : 0xFFFFFF00u; });
     ASSERT_TRUE(r.value->Present(f.img).ok());
     r.value->Pump(1);
-    const auto px = ReadPixels(conn, static_cast<x11Window*>(r.value->backend())->id, 0, 0, 200, 100);
+    const auto px =
+        ReadPixels(conn, static_cast<x11Window*>(r.value->backend())->id, 0, 0, 200, 100);
     ASSERT_EQ(px.values.size(), 200u * 100u);
     EXPECT_EQ(px.at(10, 10), 0xFF336699u);  // the fill byte makes the pixel opaque
     EXPECT_EQ(px.at(150, 50), 0xFFFFFFFFu);

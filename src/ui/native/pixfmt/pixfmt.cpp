@@ -15,7 +15,9 @@ size_t Visual::Stride(int width) const {
     return pad * ((bits + pad - 1) / pad) / 8;
 }
 
-uint32_t Visual::Opaque() const { return Depth == 32 ? ~(Red | Green | Bl) : 0; }
+uint32_t Visual::Opaque() const {
+    return Depth == 32 ? ~(Red | Green | Bl) : 0;
+}
 
 bool Visual::Fast() const {
     return BitsPerPixel == 32 && !MSBFirst && Red == 0xFF0000 && Green == 0xFF00 && Bl == 0xFF;
@@ -54,8 +56,8 @@ void convertFastRow(const uint8_t* src, uint8_t* dst, int width, uint32_t fill) 
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(x) * 4));
         const __m128i r = _mm_slli_epi32(_mm_and_si128(v, low), 16);
         const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), low);
-        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), r),
-                                         _mm_or_si128(b, top));
+        const __m128i out =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(v, green), r), _mm_or_si128(b, top));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + size_t(x) * 4), out);
     }
 #endif
@@ -99,7 +101,8 @@ common::Error Visual::Convert(const Image& image, int width, std::span<uint8_t> 
         return ErrDestinationTooSmall;
     }
     if (y0 == y1 || width == 0) return {};
-    if (image.Pix == nullptr || image.Width <= 0 || image.Height <= 0) return ErrDestinationTooSmall;
+    if (image.Pix == nullptr || image.Width <= 0 || image.Height <= 0)
+        return ErrDestinationTooSmall;
 
     if (Fast() && image.Width == width) {
         const uint32_t fill = Opaque() & 0xFF000000u;
@@ -119,10 +122,18 @@ common::Error Visual::Convert(const Image& image, int width, std::span<uint8_t> 
     t.opaque = Opaque();
     void (*row)(const Tables&, const uint8_t*, int, uint8_t*, int) = nullptr;
     switch (BitsPerPixel) {
-        case 8: row = rowFunction<1>(MSBFirst); break;
-        case 16: row = rowFunction<2>(MSBFirst); break;
-        case 24: row = rowFunction<3>(MSBFirst); break;
-        default: row = rowFunction<4>(MSBFirst); break;
+        case 8:
+            row = rowFunction<1>(MSBFirst);
+            break;
+        case 16:
+            row = rowFunction<2>(MSBFirst);
+            break;
+        case 24:
+            row = rowFunction<3>(MSBFirst);
+            break;
+        default:
+            row = rowFunction<4>(MSBFirst);
+            break;
     }
     for (int y = y0; y < y1; y++) {
         row(t, image.Pix + size_t(sample(image.Height, height, y)) * image.Stride, image.Width,

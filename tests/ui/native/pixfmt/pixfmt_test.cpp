@@ -9,7 +9,9 @@
 namespace ui::native::pixfmt {
 namespace {
 
-Visual fast24() { return {24, 32, 32, false, 0xFF0000, 0xFF00, 0xFF}; }
+Visual fast24() {
+    return {24, 32, 32, false, 0xFF0000, 0xFF00, 0xFF};
+}
 
 // A width x height RGBA image filled by `color(x, y)`.
 struct TestImage {
@@ -32,7 +34,8 @@ uint32_t readPixel(const Visual& v, const std::vector<uint8_t>& frame, int width
     const int bytes = v.BitsPerPixel / 8;
     const uint8_t* p = frame.data() + v.Stride(width) * y + size_t(x) * bytes;
     uint32_t out = 0;
-    for (int i = 0; i < bytes; i++) out |= uint32_t(p[i]) << (v.MSBFirst ? 8 * (bytes - 1 - i) : 8 * i);
+    for (int i = 0; i < bytes; i++)
+        out |= uint32_t(p[i]) << (v.MSBFirst ? 8 * (bytes - 1 - i) : 8 * i);
     return out;
 }
 
@@ -187,9 +190,9 @@ TEST(PixfmtTest, ConvertRefusesBadFormatsAndShortDestinations) {
     for (const auto& c : cases) {
         const common::Error err =
             c.v.Convert(im.img, 4, std::span(frame.data(), c.frameBytes), 4, c.y0, c.y1);
-        EXPECT_TRUE(err.Is(*c.want)) << err.message() << " for bpp " << int(c.v.BitsPerPixel)
-                                     << " bytes " << c.frameBytes << " rows " << c.y0 << ".."
-                                     << c.y1;
+        EXPECT_TRUE(err.Is(*c.want))
+            << err.message() << " for bpp " << int(c.v.BitsPerPixel) << " bytes " << c.frameBytes
+            << " rows " << c.y0 << ".." << c.y1;
     }
 }
 
