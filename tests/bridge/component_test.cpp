@@ -10,7 +10,7 @@
 
 #include "bridge/component.hpp"
 #include "host/handler.hpp"
-#include "probe_fixture.hpp"
+#include "probe/fixture.hpp"
 #include "vst3/midi.hpp"
 #include "vst3/view.hpp"
 #include "vst3/units.hpp"

@@ -167,8 +167,7 @@ TEST_F(BundleTest, ModuleEntryAndExitChangeNothing) {
 }
 
 TEST_F(BundleTest, ModuleInfoClassIDsEqualTheFactorys) {
-    std::ifstream in(std::string(std::getenv("MORVANE_BUILD_DIR")) +
-                     "/Morvane.vst3/Contents/Resources/moduleinfo.json");
+    std::ifstream in(testhost::BuildDir() + "/Morvane.vst3/Contents/Resources/moduleinfo.json");
     ASSERT_TRUE(in) << "moduleinfo.json missing";
     std::stringstream text;
     text << in.rdbuf();

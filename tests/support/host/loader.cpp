@@ -7,21 +7,17 @@
 
 namespace testhost {
 
-namespace {
-
-std::string buildDir() {
+std::string BuildDir() {
     const char* dir = std::getenv("MORVANE_BUILD_DIR");
     return dir != nullptr ? dir : ".";
 }
 
-}  // namespace
-
 std::string BundleModulePath() {
-    return buildDir() + "/Morvane.vst3/Contents/x86_64-linux/Morvane.so";
+    return BuildDir() + "/Morvane.vst3/Contents/x86_64-linux/Morvane.so";
 }
 
 std::string TestModulePath(const std::string& name) {
-    return buildDir() + "/tests/modules/" + name + ".so";
+    return BuildDir() + "/tests/modules/" + name + ".so";
 }
 
 std::unique_ptr<Module> Module::Load(const std::string& path) {
@@ -65,6 +61,14 @@ uint32_t AddRef(void* unknown) {
 uint32_t Release(void* unknown) {
     auto* u = static_cast<vst3::FUnknown*>(unknown);
     return u->lpVtbl->release(u);
+}
+
+vst3::tresult SetBusArrangements(vst3::IAudioProcessor* audio,
+                                 std::vector<vst3::SpeakerArrangement> inputs,
+                                 std::vector<vst3::SpeakerArrangement> outputs) {
+    return audio->lpVtbl->setBusArrangements(audio, inputs.data(),
+                                             static_cast<int32_t>(inputs.size()), outputs.data(),
+                                             static_cast<int32_t>(outputs.size()));
 }
 
 }  // namespace testhost

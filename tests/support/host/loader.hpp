@@ -4,12 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "vst3/audio.hpp"
 #include "vst3/factory.hpp"
 
 namespace testhost {
 
-// The bundle's module under the build folder (MORVANE_BUILD_DIR).
+// The build folder (MORVANE_BUILD_DIR, else the current folder).
+std::string BuildDir();
+// The bundle's module under the build folder.
 std::string BundleModulePath();
 // A test module built beside the tests (e.g. "MorvaneProbe").
 std::string TestModulePath(const std::string& name);
@@ -52,5 +56,10 @@ struct Factory {
 vst3::tresult QueryInterface(void* unknown, const vst3::Uid& iid, void** obj);
 uint32_t AddRef(void* unknown);
 uint32_t Release(void* unknown);
+
+// setBusArrangements with the lists' own counts.
+vst3::tresult SetBusArrangements(vst3::IAudioProcessor* audio,
+                                 std::vector<vst3::SpeakerArrangement> inputs,
+                                 std::vector<vst3::SpeakerArrangement> outputs);
 
 }  // namespace testhost

@@ -1,0 +1,185 @@
+// The instance's own state in-process: contexts built at creation and setup,
+// the reset on deactivation, the program word and the None answers.
+#include "plugin/component.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/handler.hpp"
+#include "plugin/entries.hpp"
+#include "plugin/programs.hpp"
+#include "plugin/wrapper.hpp"
+#include "processors.hpp"
+
+namespace {
+
+using plugin::componentImpl;
+
+vst3::ProcessSetup setupOf(int32_t maxBlock) {
+    return {vst3::kRealtime, vst3::kSample32, maxBlock, 48000};
+}
+
+TEST(BusArrangement, FollowsTheChannelCount) {
+    const std::pair<int32_t, uint64_t> cases[] = {
+        {1, 0x80000}, {2, 3},     {3, 7},        {4, 0x33},   {5, 0x37},
+        {6, 0x3F},    {7, 0x637}, {8, 0x63F},    {9, 0x1FF},  {32, 0xFFFFFFFF},
+        {0, 0},       {63, (uint64_t{1} << 63) - 1},
+    };
+    for (const auto& [channels, want] : cases) {
+        EXPECT_EQ(plugin::busArrangementFor(channels), want) << channels;
+    }
+}
+
+TEST(ComponentContext, FirstContextHasNoBusViewsAndDefaultSizes) {
+    componentImpl c(probe::NewFullProcessor());
+    framework::process::Context* ctx = c.context();
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->Buses, nullptr);
+    EXPECT_EQ(ctx->ParameterChangeCapacity(), 8192u);
+    EXPECT_EQ(ctx->WorkBuffer().size(), 8192u);
+    EXPECT_EQ(c.sampleRate(), 0);
+    EXPECT_FALSE(c.isProcessing());
+}
+
+TEST(ComponentContext, SetupSizesTheContextFromTheMaximumBlock) {
+    struct Case {
+        int32_t maxBlock;
+        size_t changes, scratch;
+    };
+    const Case cases[] = {{64, 128, 64}, {100000, 16384, 100000}, {0, 16384, 100000}};
+    componentImpl c(probe::NewFullProcessor());
+    for (const Case& k : cases) {
+        const vst3::ProcessSetup s = setupOf(k.maxBlock);
+        ASSERT_TRUE(c.SetupProcessing(&s).ok()) << k.maxBlock;
+        framework::process::Context* ctx = c.context();
+        EXPECT_EQ(ctx->ParameterChangeCapacity(), k.changes) << k.maxBlock;
+        EXPECT_EQ(ctx->WorkBuffer().size(), k.scratch) << k.maxBlock;
+        EXPECT_EQ(c.sampleRate(), 48000);
+    }
+}
+
+TEST(ComponentContext, SetupBuildsOneViewPerAudioBusAndSizesOutputEvents) {
+    componentImpl c(probe::NewFullProcessor());
+    probe::TheControl().outputEventCapacity = 500;
+    const vst3::ProcessSetup s = setupOf(256);
+    ASSERT_TRUE(c.SetupProcessing(&s).ok());
+    framework::process::Context* ctx = c.context();
+    ASSERT_NE(ctx->Buses, nullptr);
+    ASSERT_EQ(ctx->Buses->InputBuses.size(), 1u);
+    ASSERT_EQ(ctx->Buses->OutputBuses.size(), 3u);
+    EXPECT_EQ(ctx->Buses->OutputBuses[2].BusInfo->Name, "Aux8");
+    EXPECT_TRUE(ctx->Buses->OutputBuses[2].Channels.empty());
+    EXPECT_GE(ctx->Output.capacity(), 13u);
+    EXPECT_GE(c.chunkOutput.capacity(), 13u);
+    EXPECT_EQ(c.chunkOutputBuses.size(), 3u);
+    EXPECT_EQ(c.chunkInputBuses.size(), 1u);
+    ASSERT_TRUE(c.noteOutputBus.has_value());
+    EXPECT_EQ(c.noteOutputBus->Name, "Notes");
+    EXPECT_GE(c.outputEvents.capacity(), 500u);
+    EXPECT_GE(ctx->Events().Output().Capacity(), 500u);
+    probe::TheControl().outputEventCapacity = 0;
+
+    componentImpl plain(probe::NewPlainProcessor());
+    ASSERT_TRUE(plain.SetupProcessing(&s).ok());
+    EXPECT_FALSE(plain.noteOutputBus.has_value());
+}
+
+TEST(ComponentContext, FailedSetupKeepsTheOldContext) {
+    componentImpl c(probe::NewFullProcessor());
+    framework::process::Context* first = c.context();
+    probe::TheControl().failInitialize = true;
+    const vst3::ProcessSetup s = setupOf(64);
+    const common::Error err = c.SetupProcessing(&s);
+    probe::TheControl().failInitialize = false;
+    EXPECT_EQ(err.message(), "setup processing: initialize processor: probe: initialize refused");
+    EXPECT_EQ(c.context(), first);
+    EXPECT_EQ(c.currentMaxBlockSize(), 64);
+    EXPECT_EQ(c.SetupProcessing(nullptr).message(), "setup processing: nil process setup");
+}
+
+TEST(ComponentContext, DeactivationDropsQueuedChangesAndEvents) {
+    componentImpl c(probe::NewFullProcessor());
+    const vst3::ProcessSetup s = setupOf(64);
+    ASSERT_TRUE(c.SetupProcessing(&s).ok());
+    framework::process::Context* ctx = c.context();
+    ctx->AddParameterChange({0, 0.5, 3});
+    ctx->AddInputEvent(framework::midi::Event{});
+    ctx->Events().Output().Add(framework::midi::Event{});
+    ASSERT_TRUE(c.SetActive(true).ok());
+    EXPECT_TRUE(ctx->HasParameterChanges());
+    ASSERT_TRUE(c.SetActive(false).ok());
+    EXPECT_FALSE(ctx->HasParameterChanges());
+    EXPECT_EQ(ctx->Events().Input().Len(), 0u);
+    EXPECT_EQ(ctx->Events().Output().Len(), 0u);
+}
+
+TEST(ComponentPrograms, ProcessingStateMarksTheSelectionWord) {
+    componentImpl c(probe::NewFullProcessor());
+    auto* provider = dynamic_cast<plugin::FactoryProgramProvider*>(c.processor.get());
+    auto programs = plugin::factoryPrograms::New(*provider, c.processor->GetParameters());
+    ASSERT_TRUE(programs.ok()) << programs.err.message();
+    c.programs = std::move(programs.value);
+    ASSERT_TRUE(c.SetProcessing(true).ok());
+    EXPECT_TRUE(c.isProcessing());
+    EXPECT_EQ(static_cast<uint32_t>(c.programs->selectionWord()), plugin::programsRunning);
+    ASSERT_TRUE(c.SetProcessing(false).ok());
+    EXPECT_FALSE(c.isProcessing());
+    EXPECT_EQ(c.programs->selectionWord(), 0);
+}
+
+TEST(RuntimeEntries, HandleZeroAnswersTheNoneValue) {
+    EXPECT_EQ(plugin::GoComponentSetActive(0, 1), vst3::kResultFalse);
+    EXPECT_EQ(plugin::GoComponentInitialize(0, nullptr), vst3::kResultFalse);
+    EXPECT_EQ(plugin::GoComponentGetBusCount(0, 0, 0), 0);
+    EXPECT_EQ(plugin::GoAudioGetLatencySamples(0), 0u);
+    EXPECT_EQ(plugin::GoAudioSetupProcessing(0, nullptr), vst3::kResultFalse);
+    EXPECT_EQ(plugin::GoEditControllerSetComponentHandler(0, nullptr), vst3::kResultFalse);
+    EXPECT_EQ(plugin::GoFactoryProgramListCount(0), 0);
+    EXPECT_EQ(plugin::GoHasMIDIControllerMapping(0), 0);
+    EXPECT_EQ(plugin::GoEditControllerNormalizedParamToPlain(0, 5, 0.25), 0.25);
+    plugin::GoReleaseComponent(0);
+    // Handles beyond any registered one resolve to nothing as well.
+    EXPECT_EQ(plugin::GoComponentSetActive(uint64_t{1} << 40, 1), vst3::kResultFalse);
+}
+
+TEST(ComponentWrapper, MarkEditorDirtyNeedsAHostThatTakesIt) {
+    struct Case {
+        const char* name;
+        bool handler, handler2;
+        vst3::tresult dirty;
+        bool ok;
+    };
+    const Case cases[] = {{"no handler", false, false, 0, false},
+                          {"no IComponentHandler2", true, false, 0, false},
+                          {"refused", true, true, vst3::kResultFalse, false},
+                          {"taken", true, true, vst3::kResultOk, true}};
+    for (const Case& k : cases) {
+        plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
+        testhost::ComponentHandler h(k.handler2, k.dirty);
+        if (k.handler) w.setComponentHandler(h.iface());
+        const common::Error err = w.markEditorDirty();
+        EXPECT_EQ(err.ok(), k.ok) << k.name;
+        if (!k.ok) {
+            EXPECT_EQ(err.message(), "not implemented") << k.name;
+        }
+        w.releaseComponentHandler();
+        EXPECT_EQ(h.refs(), 0) << k.name;
+    }
+}
+
+TEST(ComponentWrapper, EditNotificationsReachTheHandler) {
+    plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
+    w.notifyParamBeginEdit(1);  // no handler: nothing happens
+    testhost::ComponentHandler h;
+    w.setComponentHandler(h.iface());
+    w.notifyParamBeginEdit(1);
+    w.notifyParamPerformEdit(1, 0.25);
+    w.notifyParamEndEdit(1);
+    w.notifyLatencyChanged();
+    EXPECT_EQ(h.calls(), (std::vector<std::string>{"beginEdit 1", "performEdit 1 0.25", "endEdit 1",
+                                                   "restartComponent 8"}));
+    EXPECT_EQ(h.refs(), 1);
+}
+
+}  // namespace
