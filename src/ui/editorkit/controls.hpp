@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "common/error.hpp"
 #include "plugin/editor_parameters.hpp"
@@ -11,12 +13,29 @@ namespace ui::editorkit {
 
 inline constinit const common::Error ErrUnknownParameter{"editorkit: unknown parameter"};
 
+// The host edit channel a gesture goes through: the four parameter
+// operations of the instance's EditorParameters (HostParams), or a stand-in.
+class Params {
+public:
+    virtual ~Params() = default;
+    // The current normalised value; (0, false) when there is no such parameter.
+    virtual std::pair<double, bool> Normalized(uint32_t id) const = 0;
+    virtual common::Error BeginEdit(uint32_t id) const = 0;
+    virtual common::Error PerformEdit(uint32_t id, double normalized) const = 0;
+    virtual common::Error EndEdit(uint32_t id) const = 0;
+};
+
+// Params over the editor context's parameters.
+std::shared_ptr<const Params> HostParams(plugin::EditorParameters params);
+
 class ParamDrag {
 public:
     ParamDrag() = default;
-    explicit ParamDrag(plugin::EditorParameters params) : Params(params) {}
+    explicit ParamDrag(std::shared_ptr<const editorkit::Params> params)
+        : Params(std::move(params)) {}
 
-    plugin::EditorParameters Params;
+    // Without it every Begin fails as for an unknown parameter.
+    std::shared_ptr<const editorkit::Params> Params;
     // Drag settings kept for callers; nothing here reads them.
     double Range = 0;
     double Fine = 0;

@@ -149,8 +149,9 @@ TEST(ParamDrag, GestureReachesTheHostAndTheRegistry) {
     vst3::IPlugView* v = k.inst.createView();
     ASSERT_NE(v, nullptr);
     testhost::ComponentHandler& host = k.inst.handler;
-    ParamDrag drag(k.ctx.Parameters);
+    ParamDrag drag(HostParams(k.ctx.Parameters));
 
+    EXPECT_TRUE(ParamDrag().Begin(0, 0, 0).Is(ErrUnknownParameter)) << "no edit channel";
     EXPECT_TRUE(drag.Begin(7, 0, 0).Is(ErrUnknownParameter));
     EXPECT_FALSE(drag.Active());
     drag.Set(0.3);

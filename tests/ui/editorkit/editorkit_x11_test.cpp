@@ -160,7 +160,7 @@ TEST_F(KitX11, RefusedScaledSizeFallsBackToTheWindowSize) {
 TEST_F(KitX11, PointerDragReachesTheHostAndFocusLossEndsIt) {
     open();
     bool captured = false;
-    drag = ParamDrag(kit->ctx.Parameters);
+    drag = ParamDrag(HostParams(kit->ctx.Parameters));
     content->onEvent = [&](Kit& k, const native::Event& e) {
         if (e.Kind == native::EventPointerDown) {
             ASSERT_TRUE(drag.Begin(0, e.X, e.Y).ok());
