@@ -55,6 +55,7 @@ public:
             widthSign_ = 1;
         }
         widthEps_ = width_ / 1024.0;
+        arcStep_ = calcArcStep();
     }
     double Width() const { return width_ * 2.0; }
     double HalfWidth() const { return width_; }
@@ -74,12 +75,15 @@ public:
     double MiterLimit() const { return miterLimit_; }
     void SetInnerMiterLimit(double ml) { innerMiterLimit_ = ml; }
     double InnerMiterLimit() const { return innerMiterLimit_; }
-    void SetApproximationScale(double s) { approxScale_ = s; }
+    void SetApproximationScale(double s) {
+        approxScale_ = s;
+        arcStep_ = calcArcStep();
+    }
     double ApproximationScale() const { return approxScale_; }
 
     // The angle step of round caps and joins: chords stay within 1/8 device
     // pixel of the pen's circle.
-    double ArcStep() const { return std::acos(widthAbs_ / (widthAbs_ + 0.125 / approxScale_)) * 2; }
+    double ArcStep() const { return arcStep_; }
 
     // The cap at v0 of the segment v0→v1 of length len.
     template <class Consumer>
@@ -91,6 +95,9 @@ public:
                   double len1, double len2) const;
 
 private:
+    double calcArcStep() const {
+        return std::acos(widthAbs_ / (widthAbs_ + 0.125 / approxScale_)) * 2;
+    }
     template <class Consumer>
     void calcArc(Consumer& vc, double x, double y, double dx1, double dy1, double dx2,
                  double dy2) const;
@@ -109,6 +116,8 @@ private:
     LineCap lineCap_ = ButtCap;
     LineJoin lineJoin_ = MiterJoin;
     InnerJoin innerJoin_ = InnerMiter;
+    // Kept with the width and scale it follows from: every round cap and join uses it.
+    double arcStep_ = calcArcStep();
 };
 
 template <class Consumer>
