@@ -75,8 +75,12 @@ void run(benchmark::State& state, bool repaint) {
     for (auto _ : state) f.tick();
 }
 
-void BM_TickIdle(benchmark::State& state) { run(state, false); }
-void BM_TickRepaint600x316(benchmark::State& state) { run(state, true); }
+void BM_TickIdle(benchmark::State& state) {
+    run(state, false);
+}
+void BM_TickRepaint600x316(benchmark::State& state) {
+    run(state, true);
+}
 
 BENCHMARK(BM_TickIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickRepaint600x316)->Unit(benchmark::kMicrosecond);

@@ -12,11 +12,19 @@ namespace {
 
 using vst3::tresult;
 
-PlugView* viewOf(void* self) { return static_cast<PlugView*>(self); }
-PlugView* viewOfScale(void* self) { return static_cast<ViewScale*>(self)->view; }
-PlugViewTimer* timerOf(void* self) { return static_cast<PlugViewTimer*>(self); }
+PlugView* viewOf(void* self) {
+    return static_cast<PlugView*>(self);
+}
+PlugView* viewOfScale(void* self) {
+    return static_cast<ViewScale*>(self)->view;
+}
+PlugViewTimer* timerOf(void* self) {
+    return static_cast<PlugViewTimer*>(self);
+}
 
-uint32_t addRefView(PlugView* v) { return v->references.fetch_add(1) + 1; }
+uint32_t addRefView(PlugView* v) {
+    return v->references.fetch_add(1) + 1;
+}
 
 // At the last reference: the bridge goes first (it stops timers and removes
 // the editor), then the host objects are released.
@@ -52,8 +60,12 @@ tresult queryView(PlugView* v, const char* iid, void** obj) {
 tresult view_queryInterface(void* self, const char* iid, void** obj) {
     return queryView(viewOf(self), iid, obj);
 }
-uint32_t view_addRef(void* self) { return addRefView(viewOf(self)); }
-uint32_t view_release(void* self) { return releaseView(viewOf(self)); }
+uint32_t view_addRef(void* self) {
+    return addRefView(viewOf(self));
+}
+uint32_t view_release(void* self) {
+    return releaseView(viewOf(self));
+}
 tresult view_isPlatformTypeSupported(void* self, vst3::FIDString type) {
     if (type == nullptr) return vst3::kResultFalse;
     return plugin::GoPlugViewIsPlatformTypeSupported(viewOf(self)->goView, type);
@@ -63,7 +75,9 @@ tresult view_attached(void* self, void* parent, vst3::FIDString type) {
     return plugin::GoPlugViewAttached(viewOf(self)->goView, reinterpret_cast<uintptr_t>(parent),
                                       type);
 }
-tresult view_removed(void* self) { return plugin::GoPlugViewRemoved(viewOf(self)->goView); }
+tresult view_removed(void* self) {
+    return plugin::GoPlugViewRemoved(viewOf(self)->goView);
+}
 tresult view_onWheel(void* self, float distance) {
     return plugin::GoPlugViewOnWheel(viewOf(self)->goView, distance);
 }
@@ -94,7 +108,9 @@ tresult view_setFrame(void* self, void* frame) {
     if (previous != nullptr) funknown_release(previous);
     return vst3::kResultOk;
 }
-tresult view_canResize(void* self) { return plugin::GoPlugViewCanResize(viewOf(self)->goView); }
+tresult view_canResize(void* self) {
+    return plugin::GoPlugViewCanResize(viewOf(self)->goView);
+}
 tresult view_checkSizeConstraint(void* self, vst3::ViewRect* rect) {
     if (rect == nullptr) return editor_invalid_argument();
     return plugin::GoPlugViewCheckSizeConstraint(viewOf(self)->goView, rect);
@@ -104,13 +120,19 @@ tresult view_checkSizeConstraint(void* self, vst3::ViewRect* rect) {
 tresult view_scale_queryInterface(void* self, const char* iid, void** obj) {
     return queryView(viewOfScale(self), iid, obj);
 }
-uint32_t view_scale_addRef(void* self) { return addRefView(viewOfScale(self)); }
-uint32_t view_scale_release(void* self) { return releaseView(viewOfScale(self)); }
+uint32_t view_scale_addRef(void* self) {
+    return addRefView(viewOfScale(self));
+}
+uint32_t view_scale_release(void* self) {
+    return releaseView(viewOfScale(self));
+}
 tresult view_scale_setContentScaleFactor(void* self, float factor) {
     return plugin::GoPlugViewSetContentScaleFactor(viewOfScale(self)->goView, factor);
 }
 
-uint32_t addRefTimer(PlugViewTimer* t) { return t->references.fetch_add(1) + 1; }
+uint32_t addRefTimer(PlugViewTimer* t) {
+    return t->references.fetch_add(1) + 1;
+}
 
 uint32_t releaseTimer(PlugViewTimer* t) {
     const uint32_t n = t->references.fetch_sub(1) - 1;
@@ -132,8 +154,12 @@ tresult timer_queryInterface(void* self, const char* iid, void** obj) {
     *obj = nullptr;
     return vst3::kNoInterface;
 }
-uint32_t timer_addRef(void* self) { return addRefTimer(timerOf(self)); }
-uint32_t timer_release(void* self) { return releaseTimer(timerOf(self)); }
+uint32_t timer_addRef(void* self) {
+    return addRefTimer(timerOf(self));
+}
+uint32_t timer_release(void* self) {
+    return releaseTimer(timerOf(self));
+}
 // Holds a reference across the tick so that a stop from inside it cannot free
 // the object under the call.
 void timer_tick(void* self) {
@@ -151,8 +177,7 @@ vst3::IRunLoop* runLoopOf(vst3::IPlugFrame* frame) {
         return nullptr;
     }
     void* loop = nullptr;
-    if (frame->lpVtbl->queryInterface(frame, vst3::kIRunLoopIid.data(), &loop) !=
-        vst3::kResultOk) {
+    if (frame->lpVtbl->queryInterface(frame, vst3::kIRunLoopIid.data(), &loop) != vst3::kResultOk) {
         return nullptr;
     }
     return static_cast<vst3::IRunLoop*>(loop);
@@ -161,10 +186,21 @@ vst3::IRunLoop* runLoopOf(vst3::IPlugFrame* frame) {
 }  // namespace
 
 constexpr vst3::IPlugViewVtbl view_vtable = {
-    view_queryInterface, view_addRef,    view_release,  view_isPlatformTypeSupported,
-    view_attached,       view_removed,   view_onWheel,  view_onKeyDown,
-    view_onKeyUp,        view_getSize,   view_onSize,   view_onFocus,
-    view_setFrame,       view_canResize, view_checkSizeConstraint,
+    view_queryInterface,
+    view_addRef,
+    view_release,
+    view_isPlatformTypeSupported,
+    view_attached,
+    view_removed,
+    view_onWheel,
+    view_onKeyDown,
+    view_onKeyUp,
+    view_getSize,
+    view_onSize,
+    view_onFocus,
+    view_setFrame,
+    view_canResize,
+    view_checkSizeConstraint,
 };
 
 constexpr vst3::IPlugViewContentScaleSupportVtbl view_scale_vtable = {

@@ -60,6 +60,8 @@ PlugViewTimer* startPlugViewTimer(PlugView* view, uintptr_t tick, uint64_t milli
 void stopPlugViewTimer(PlugViewTimer* timer);
 
 // For tests: the view's reference count.
-inline uint32_t plugViewRefCount(const PlugView* v) { return v->references.load(); }
+inline uint32_t plugViewRefCount(const PlugView* v) {
+    return v->references.load();
+}
 
 }  // namespace bridge

@@ -34,7 +34,7 @@ struct EditorKey {
 using EditorPlatform = std::string;
 
 class EditorView {
-public:
+  public:
     virtual ~EditorView() = default;
     virtual bool SupportsPlatform(std::string_view platform) = 0;
     virtual EditorSize InitialSize() = 0;
@@ -46,20 +46,20 @@ public:
 };
 
 class ResizableEditor {
-public:
+  public:
     virtual ~ResizableEditor() = default;
     // An acceptable size near `proposed`.
     virtual EditorSize ConstrainSize(EditorSize proposed) = 0;
 };
 
 class ScalableEditor {
-public:
+  public:
     virtual ~ScalableEditor() = default;
     virtual common::Error SetScaleFactor(float factor) = 0;
 };
 
 class EditorInput {
-public:
+  public:
     virtual ~EditorInput() = default;
     // Each answers whether the editor used the input.
     virtual bool OnWheel(float distance) = 0;

@@ -12,7 +12,7 @@ namespace plugin {
 class componentWrapper;
 
 class EditorParameters {
-public:
+  public:
     EditorParameters() = default;
     explicit EditorParameters(componentWrapper* wrapper) : wrapper_(wrapper) {}
 
@@ -25,7 +25,7 @@ public:
     common::Error PerformEdit(uint32_t id, double normalized) const;
     common::Error EndEdit(uint32_t id) const;
 
-private:
+  private:
     bool registered(uint32_t id) const;
 
     componentWrapper* wrapper_ = nullptr;

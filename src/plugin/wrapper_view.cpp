@@ -32,7 +32,7 @@ namespace {
 // object stays alive for a call that releases its handle from inside.
 template <typename T>
 class handleTable {
-public:
+  public:
     uintptr_t add(std::shared_ptr<T> obj) {
         std::lock_guard lock(mu_);
         const uintptr_t h = next_++;
@@ -58,7 +58,7 @@ public:
         return items_.size();
     }
 
-private:
+  private:
     std::mutex mu_;
     uintptr_t next_ = 1;
     std::unordered_map<uintptr_t, std::shared_ptr<T>> items_;
@@ -88,14 +88,16 @@ enum : uint8_t {
 constexpr int64_t int32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t int32Min = std::numeric_limits<int32_t>::min();
 
-bool fitsInt32(int64_t v) { return v >= int32Min && v <= int32Max; }
+bool fitsInt32(int64_t v) {
+    return v >= int32Min && v <= int32Max;
+}
 
 struct editorTimer {
     TimerStop stop;
 };
 
 class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
-public:
+  public:
     std::unique_ptr<EditorView> view;
     componentWrapper* component = nullptr;
     bridge::PlugView* native = nullptr;
@@ -177,11 +179,17 @@ common::Error editorViewBridge::requestResize(EditorSize size) {
 common::Result<TimerStop> editorViewBridge::startTimer(std::chrono::nanoseconds interval,
                                                        tickFunc tick) {
     if (!tick || interval.count() <= 0) return {TimerStop{}, vst3::ErrInvalidArgument};
-    if (native == nullptr ||
-        (attachment != editorAttaching && attachment != editorAttached)) {
+    if (native == nullptr || (attachment != editorAttaching && attachment != editorAttached)) {
         return {TimerStop{}, vst3::ErrNotImplemented};
     }
-    const uintptr_t handle = ticks().add(std::make_shared<tickFunc>(std::move(tick)));
+    // The bridge, and so the editor, outlives a tick in which the host drops
+    // the view's last reference.
+    const std::weak_ptr<editorViewBridge> owner = weak_from_this();
+    const uintptr_t handle =
+        ticks().add(std::make_shared<tickFunc>([owner, tick = std::move(tick)] {
+            const std::shared_ptr<editorViewBridge> keep = owner.lock();
+            if (keep) tick();
+        }));
     // Whole milliseconds, rounded up.
     const int64_t ns = interval.count();
     const uint64_t ms = uint64_t(ns / 1'000'000 + (ns % 1'000'000 != 0 ? 1 : 0));
@@ -400,7 +408,11 @@ void GoPlugViewTimerTick(uintptr_t tick) noexcept {
     });
 }
 
-size_t livePlugViewBridges() noexcept { return bridges().size(); }
-size_t livePlugViewTicks() noexcept { return ticks().size(); }
+size_t livePlugViewBridges() noexcept {
+    return bridges().size();
+}
+size_t livePlugViewTicks() noexcept {
+    return ticks().size();
+}
 
 }  // namespace plugin

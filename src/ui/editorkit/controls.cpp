@@ -8,7 +8,7 @@ namespace ui::editorkit {
 namespace {
 
 class hostParams final : public Params {
-public:
+  public:
     explicit hostParams(plugin::EditorParameters p) : p_(p) {}
     std::pair<double, bool> Normalized(uint32_t id) const override { return p_.Normalized(id); }
     common::Error BeginEdit(uint32_t id) const override { return p_.BeginEdit(id); }
@@ -17,7 +17,7 @@ public:
     }
     common::Error EndEdit(uint32_t id) const override { return p_.EndEdit(id); }
 
-private:
+  private:
     plugin::EditorParameters p_;
 };
 

@@ -16,7 +16,7 @@ inline constinit const common::Error ErrUnknownParameter{"editorkit: unknown par
 // The host edit channel a gesture goes through: the four parameter
 // operations of the instance's EditorParameters (HostParams), or a stand-in.
 class Params {
-public:
+  public:
     virtual ~Params() = default;
     // The current normalised value; (0, false) when there is no such parameter.
     virtual std::pair<double, bool> Normalized(uint32_t id) const = 0;
@@ -29,7 +29,7 @@ public:
 std::shared_ptr<const Params> HostParams(plugin::EditorParameters params);
 
 class ParamDrag {
-public:
+  public:
     ParamDrag() = default;
     explicit ParamDrag(std::shared_ptr<const editorkit::Params> params)
         : Params(std::move(params)) {}
@@ -55,7 +55,7 @@ public:
     // The pointer coordinate along the axis at Begin.
     double Last() const { return last_; }
 
-private:
+  private:
     uint32_t id_ = 0;
     bool active_ = false;
     double value_ = 0;

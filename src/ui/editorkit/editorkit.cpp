@@ -10,7 +10,7 @@ namespace ui::editorkit {
 // calls out checks it afterwards, so a removal triggered from inside the call
 // (by the host or by an event) is noticed and the rest of the step skipped.
 class view : public plugin::EditorView, public plugin::ScalableEditor, public plugin::EditorInput {
-public:
+  public:
     view(plugin::EditorContext ctx, std::shared_ptr<Content> content, Options opts)
         : ctx_(std::move(ctx)), content_(std::move(content)), opts_(std::move(opts)) {
         size_ = target_ = content_->LogicalSize();
@@ -27,12 +27,12 @@ public:
     bool OnKey(plugin::EditorKey key, bool down) override;
     void OnFocus(bool focused) override;
 
-protected:
+  protected:
     virtual bool resizable() const { return false; }
 
     const Options& options() const { return opts_; }
 
-private:
+  private:
     friend class Kit;
 
     bool handleEvent(native::Window* from, native::Event e);
@@ -59,7 +59,7 @@ private:
 };
 
 class resizableView final : public view, public plugin::ResizableEditor {
-public:
+  public:
     using view::view;
 
     EditorSize ConstrainSize(EditorSize proposed) override {
@@ -67,15 +67,14 @@ public:
         return {std::max(s.Width, 1), std::max(s.Height, 1)};
     }
 
-protected:
+  protected:
     bool resizable() const override { return true; }
 };
 
 bool view::SupportsPlatform(std::string_view platform) {
     if (platform != native::PlatformX11) return false;
-    return opts_.Platforms.empty() ||
-           std::find(opts_.Platforms.begin(), opts_.Platforms.end(), platform) !=
-               opts_.Platforms.end();
+    return opts_.Platforms.empty() || std::find(opts_.Platforms.begin(), opts_.Platforms.end(),
+                                                platform) != opts_.Platforms.end();
 }
 
 common::Error view::Attach(std::string_view platform, uintptr_t parent) {
@@ -281,9 +280,13 @@ void view::endTracked() {
     }
 }
 
-void Kit::Invalidate() { v_->dirty_ = true; }
+void Kit::Invalidate() {
+    v_->dirty_ = true;
+}
 
-bool Kit::Capture() { return v_->win_ && v_->win_->Capture(); }
+bool Kit::Capture() {
+    return v_->win_ && v_->win_->Capture();
+}
 
 void Kit::ReleaseCapture() {
     if (v_->win_) v_->win_->ReleaseCapture();
@@ -295,7 +298,9 @@ void Kit::Track(ParamDrag* drag) {
     if (std::find(t.begin(), t.end(), drag) == t.end()) t.push_back(drag);
 }
 
-native::Window* Kit::Window() const { return v_->win_.get(); }
+native::Window* Kit::Window() const {
+    return v_->win_.get();
+}
 
 std::unique_ptr<plugin::EditorView> New(plugin::EditorContext context,
                                         std::shared_ptr<Content> content, Options options) {

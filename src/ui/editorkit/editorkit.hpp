@@ -87,7 +87,7 @@ class view;
 
 // The content's handle on its view.
 class Kit {
-public:
+  public:
     // A repaint is due at the next flush.
     void Invalidate();
     // Grabs the pointer for the open window; false without one.
@@ -98,7 +98,7 @@ public:
     // The open window, or null.
     native::Window* Window() const;
 
-private:
+  private:
     friend class view;
     explicit Kit(view* v) : v_(v) {}
     view* v_;
@@ -106,7 +106,7 @@ private:
 
 // What the kit draws and feeds with events.
 class Content {
-public:
+  public:
     virtual ~Content() = default;
     virtual EditorSize LogicalSize() = 0;
     virtual void Paint(Frame& frame) = 0;
@@ -116,20 +116,20 @@ public:
 
 // Optional content capabilities, discovered when needed.
 class Attacher {
-public:
+  public:
     virtual ~Attacher() = default;
     virtual void Attached(Kit& kit) = 0;
     virtual void Detached(Kit& kit) = 0;
 };
 
 class Ticker {
-public:
+  public:
     virtual ~Ticker() = default;
     virtual void Tick(Kit& kit) = 0;
 };
 
 class HostKeys {
-public:
+  public:
     virtual ~HostKeys() = default;
     // A key the host delivered through the plug view; answers whether it was used.
     virtual bool HostKey(Kit& kit, plugin::EditorKey key, bool down) = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,14 @@ struct Script {
 
     std::vector<std::string> calls;
     int ticks = 0;
+    std::function<void()> onTick;
     common::Error timerErr;  // what the timer start in Attach answered
     plugin::TimerStop stop;
     plugin::EditorContext ctx;
 };
 
 class plainEditor : public plugin::EditorView {
-public:
+  public:
     plainEditor(std::shared_ptr<Script> s, const plugin::EditorContext& ctx) : s_(std::move(s)) {
         s_->ctx = ctx;
     }
@@ -42,7 +44,7 @@ public:
     common::Error Attach(std::string_view p, uintptr_t parent) override {
         s_->calls.push_back(common::Sprintf("Attach %s %d", p, uint64_t(parent)));
         if (s_->timer.count() != 0) {
-            auto [stop, err] = s_->ctx.StartTimer(s_->timer, [s = s_.get()] { s->ticks++; });
+            auto [stop, err] = s_->ctx.StartTimer(s_->timer, [this] { tick(); });
             s_->timerErr = err;
             if (err) return err;
             s_->stop = stop;
@@ -55,7 +57,14 @@ public:
         return s_->resizeErr;
     }
 
-protected:
+  protected:
+    // Touches the editor after the script's tick, as a real editor would.
+    void tick() {
+        s_->ticks++;
+        if (s_->onTick) s_->onTick();
+        s_->calls.push_back("ticked");
+    }
+
     std::shared_ptr<Script> s_;
 };
 
@@ -63,7 +72,7 @@ class fullEditor : public plainEditor,
                    public plugin::ResizableEditor,
                    public plugin::ScalableEditor,
                    public plugin::EditorInput {
-public:
+  public:
     using plainEditor::plainEditor;
     plugin::EditorSize ConstrainSize(plugin::EditorSize p) override {
         s_->calls.push_back(common::Sprintf("ConstrainSize %d %d", p.Width, p.Height));

@@ -40,18 +40,16 @@ TEST_F(ViewTest, AttachmentFollowsTheStateMachine) {
         {"attach again", [&] { return v.attached(44); }, kResultOk},
     };
     for (const Step& s : steps) EXPECT_EQ(s.call(), s.want) << s.what;
-    EXPECT_EQ(script->calls,
-              (std::vector<std::string>{"Attach X11EmbedWindowID 42", "Remove",
-                                        "Attach X11EmbedWindowID 44"}));
+    EXPECT_EQ(script->calls, (std::vector<std::string>{"Attach X11EmbedWindowID 42", "Remove",
+                                                       "Attach X11EmbedWindowID 44"}));
     v.release();
     EXPECT_EQ(script->calls.back(), "Remove") << "destroying an attached view removes it";
-    EXPECT_EQ(inst->observed(),
-              (std::vector<std::string>{"IEditController.setComponentHandler",
-                                        "IEditController.createView", "IPlugView.removed",
-                                        "IPlugView.attached", "IPlugView.attached",
-                                        "IPlugView.attached", "IPlugView.removed",
-                                        "IPlugView.removed", "IPlugView.attached",
-                                        "IPlugView.removed"}));
+    EXPECT_EQ(
+        inst->observed(),
+        (std::vector<std::string>{
+            "IEditController.setComponentHandler", "IEditController.createView",
+            "IPlugView.removed", "IPlugView.attached", "IPlugView.attached", "IPlugView.attached",
+            "IPlugView.removed", "IPlugView.removed", "IPlugView.attached", "IPlugView.removed"}));
 }
 
 TEST_F(ViewTest, PlatformSupportIsTheEditors) {
@@ -84,7 +82,9 @@ TEST_F(ViewTest, FailedAttachLeavesTheViewDetachedWithNoTimer) {
 TEST_F(ViewTest, AFailureInsideTheEditorIsAnsweredFalse) {
     struct thrower : plainEditor {
         using plainEditor::plainEditor;
-        common::Error Resize(plugin::EditorSize) override { throw common::Panic("editor panicked"); }
+        common::Error Resize(plugin::EditorSize) override {
+            throw common::Panic("editor panicked");
+        }
     };
     auto s = script;
     inst = std::make_unique<testhost::EditorInstance>([s](const plugin::EditorContext& ctx) {
@@ -119,10 +119,10 @@ TEST_F(ViewTest, InputReachesOnlyAnAttachedEditorWithInput) {
                                                 kResultOk};
         EXPECT_EQ(all(), full ? unused : none);
         if (full) {
-            EXPECT_EQ(std::vector<std::string>(script->calls.begin() + 1,
-                                               script->calls.begin() + 5),
-                      (std::vector<std::string>{"OnWheel 2.5", "OnKey 97 30 1 down",
-                                                "OnKey 97 -2 -32767 up", "OnFocus true"}));
+            EXPECT_EQ(
+                std::vector<std::string>(script->calls.begin() + 1, script->calls.begin() + 5),
+                (std::vector<std::string>{"OnWheel 2.5", "OnKey 97 30 1 down",
+                                          "OnKey 97 -2 -32767 up", "OnFocus true"}));
         }
         v.removed();
         EXPECT_EQ(all(), none) << "after removed";
@@ -185,10 +185,16 @@ TEST_F(ViewTest, SizeConstraintAsksAResizableEditor) {
         {"unchanged", {5, 6, 505, 406}, {0, 0}, kResultOk, {5, 6, 505, 406}},
         {"constrained", {5, 6, 505, 406}, {600, 316}, kResultOk, {5, 6, 605, 322}},
         {"zero extents passed on", {5, 6, 5, 6}, {300, 158}, kResultOk, {5, 6, 305, 164}},
-        {"extent beyond 32 bits", {kMin, 0, kMax, 10}, {300, 158}, kInvalidArgument,
+        {"extent beyond 32 bits",
+         {kMin, 0, kMax, 10},
+         {300, 158},
+         kInvalidArgument,
          {kMin, 0, kMax, 10}},
         {"constrained to nothing", {0, 0, 10, 10}, {-1, 5}, kResultFalse, {0, 0, 10, 10}},
-        {"edge overflows", {kMax - 10, 0, kMax, 10}, {300, 158}, kResultFalse,
+        {"edge overflows",
+         {kMax - 10, 0, kMax, 10},
+         {300, 158},
+         kResultFalse,
          {kMax - 10, 0, kMax, 10}},
     };
     for (const Case& c : cases) {
@@ -263,9 +269,8 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
     struct Case {
         int64_t ns;
         const char* registered;
-    } cases[] = {{16'000'000, "registerTimer 16"},
-                 {16'000'001, "registerTimer 17"},
-                 {1, "registerTimer 1"}};
+    } cases[] = {
+        {16'000'000, "registerTimer 16"}, {16'000'001, "registerTimer 17"}, {1, "registerTimer 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ns);
         script = std::make_shared<Script>();
@@ -293,6 +298,22 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
         EXPECT_EQ(plugin::livePlugViewTicks(), 0u);
         v.release();
     }
+}
+
+TEST_F(ViewTest, HostDroppingTheViewDuringATickLetsTheTickFinish) {
+    script->timer = std::chrono::milliseconds(16);
+    View v = make();
+    testhost::PlugFrame frame;
+    v.setFrame(frame.iface());
+    ASSERT_EQ(v.attached(), kResultOk);
+    script->onTick = [&] { v.release(); };
+    frame.fire();
+    EXPECT_EQ(script->calls,
+              (std::vector<std::string>{"Attach X11EmbedWindowID 42", "Remove", "ticked"}));
+    EXPECT_TRUE(frame.timers().empty());
+    EXPECT_EQ(frame.frameRefs(), 0);
+    EXPECT_EQ(plugin::livePlugViewBridges(), 0u);
+    EXPECT_EQ(plugin::livePlugViewTicks(), 0u);
 }
 
 TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
@@ -327,8 +348,8 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
         << "detached";
     ASSERT_EQ(v.attached(), kResultOk);
     EXPECT_TRUE(ctx.StartTimer(std::chrono::nanoseconds(0), tick).err.Is(vst3::ErrInvalidArgument));
-    EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), nullptr)
-                    .err.Is(vst3::ErrInvalidArgument));
+    EXPECT_TRUE(
+        ctx.StartTimer(std::chrono::milliseconds(16), nullptr).err.Is(vst3::ErrInvalidArgument));
     auto started = ctx.StartTimer(std::chrono::milliseconds(5), tick);
     ASSERT_TRUE(started.ok());
     EXPECT_EQ(frame.timers().size(), 1u);

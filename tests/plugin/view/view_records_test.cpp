@@ -15,8 +15,8 @@ TEST_F(ViewTest, CreateViewAnswersOnlyTheExactNameEditor) {
     struct Case {
         const char* name;
         bool view;
-    } cases[] = {{"editor", true}, {"Editor", false}, {"editor2", false},
-                 {"", false},      {nullptr, false}};
+    } cases[] = {
+        {"editor", true}, {"Editor", false}, {"editor2", false}, {"", false}, {nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
         vst3::IPlugView* v = inst->createView(c.name);

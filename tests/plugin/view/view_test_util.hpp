@@ -19,7 +19,7 @@ using testhost::kX11;
 using View = testhost::View;
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     // A view of a new instance; `full` gives the editor every optional capability.
     View make(bool full = true) {
         auto s = script;

@@ -26,7 +26,7 @@ shared& state() {
 }
 
 class plainProcessor : public plugin::Processor, public plugin::HostCallObserver {
-public:
+  public:
     plainProcessor() {
         params_.Add({framework::param::New(0, "Gain").Build(),
                      framework::param::New(1, "Mix").Range(0, 100).Default(50).Build()});
@@ -43,7 +43,7 @@ public:
         state().observed.emplace_back(c.Method);
     }
 
-private:
+  private:
     framework::param::Registry params_;
     framework::bus::Configuration buses_ = framework::bus::NewBuilder()
                                                .WithAudioInput("Input", 2)
@@ -52,18 +52,18 @@ private:
 };
 
 class editorProcessor : public plainProcessor, public plugin::EditorProvider {
-public:
+  public:
     explicit editorProcessor(EditorFactory f) : factory_(std::move(f)) {}
     std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& ctx) override {
         return factory_ ? factory_(ctx) : nullptr;
     }
 
-private:
+  private:
     EditorFactory factory_;
 };
 
 class testClass : public framework::info::Plugin {
-public:
+  public:
     explicit testClass(bool provider) : provider_(provider) {}
     framework::info::Info GetInfo() const override {
         return {provider_ ? "test.editor.with" : "test.editor.without",
@@ -75,7 +75,7 @@ public:
         return std::make_unique<editorProcessor>(std::move(state().next));
     }
 
-private:
+  private:
     bool provider_;
 };
 
@@ -118,7 +118,9 @@ vst3::IPlugView* EditorInstance::createView(const char* name) const {
     return static_cast<vst3::IPlugView*>(c->lpVtbl->createView(c, name));
 }
 
-int32_t EditorInstance::refs() const { return bridge::componentRefCount(component_); }
+int32_t EditorInstance::refs() const {
+    return bridge::componentRefCount(component_);
+}
 
 std::vector<std::string> EditorInstance::observed() const {
     std::lock_guard lock(state().mu);

@@ -20,7 +20,7 @@ using EditorFactory =
     std::function<std::unique_ptr<plugin::EditorView>(const plugin::EditorContext&)>;
 
 class EditorInstance {
-public:
+  public:
     // Without `provider` the processor does not offer editors at all.
     explicit EditorInstance(EditorFactory factory, bool provider = true);
     ~EditorInstance();
@@ -38,7 +38,7 @@ public:
 
     ComponentHandler handler;
 
-private:
+  private:
     bridge::Component* component_ = nullptr;
 };
 

@@ -47,10 +47,18 @@ vst3::tresult PlugFrame::query(void* self, const char* iid, void** obj) {
     return vst3::kNoInterface;
 }
 
-uint32_t PlugFrame::addRefFrame(void* self) { return uint32_t(++of(self)->frameRefs_); }
-uint32_t PlugFrame::releaseFrame(void* self) { return uint32_t(--of(self)->frameRefs_); }
-uint32_t PlugFrame::addRefLoop(void* self) { return uint32_t(++of(self)->loopRefs_); }
-uint32_t PlugFrame::releaseLoop(void* self) { return uint32_t(--of(self)->loopRefs_); }
+uint32_t PlugFrame::addRefFrame(void* self) {
+    return uint32_t(++of(self)->frameRefs_);
+}
+uint32_t PlugFrame::releaseFrame(void* self) {
+    return uint32_t(--of(self)->frameRefs_);
+}
+uint32_t PlugFrame::addRefLoop(void* self) {
+    return uint32_t(++of(self)->loopRefs_);
+}
+uint32_t PlugFrame::releaseLoop(void* self) {
+    return uint32_t(--of(self)->loopRefs_);
+}
 
 vst3::tresult PlugFrame::resizeView(void* self, void* view, vst3::ViewRect* rect) {
     PlugFrame* f = of(self);
@@ -63,8 +71,12 @@ vst3::tresult PlugFrame::resizeView(void* self, void* view, vst3::ViewRect* rect
     return f->resizeResult;
 }
 
-vst3::tresult PlugFrame::registerEventHandler(void*, void*, int) { return vst3::kNotImplemented; }
-vst3::tresult PlugFrame::unregisterEventHandler(void*, void*) { return vst3::kNotImplemented; }
+vst3::tresult PlugFrame::registerEventHandler(void*, void*, int) {
+    return vst3::kNotImplemented;
+}
+vst3::tresult PlugFrame::unregisterEventHandler(void*, void*) {
+    return vst3::kNotImplemented;
+}
 
 vst3::tresult PlugFrame::registerTimer(void* self, void* handler, uint64_t ms) {
     PlugFrame* f = of(self);
@@ -90,16 +102,19 @@ vst3::tresult PlugFrame::unregisterTimer(void* self, void* handler) {
 namespace {
 
 const vst3::IPlugFrameVtbl* frameTable() {
-    static const vst3::IPlugFrameVtbl t = {
-        PlugFrame::query, PlugFrame::addRefFrame, PlugFrame::releaseFrame, PlugFrame::resizeView};
+    static const vst3::IPlugFrameVtbl t = {PlugFrame::query, PlugFrame::addRefFrame,
+                                           PlugFrame::releaseFrame, PlugFrame::resizeView};
     return &t;
 }
 
 const vst3::IRunLoopVtbl* loopTable() {
     static const vst3::IRunLoopVtbl t = {
-        PlugFrame::query,           PlugFrame::addRefLoop,
-        PlugFrame::releaseLoop,     PlugFrame::registerEventHandler,
-        PlugFrame::unregisterEventHandler, PlugFrame::registerTimer,
+        PlugFrame::query,
+        PlugFrame::addRefLoop,
+        PlugFrame::releaseLoop,
+        PlugFrame::registerEventHandler,
+        PlugFrame::unregisterEventHandler,
+        PlugFrame::registerTimer,
         PlugFrame::unregisterTimer,
     };
     return &t;

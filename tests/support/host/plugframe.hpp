@@ -12,7 +12,7 @@
 namespace testhost {
 
 class PlugFrame {
-public:
+  public:
     // Without `withRunLoop` the frame answers no IRunLoop.
     explicit PlugFrame(bool withRunLoop = true);
     ~PlugFrame();
@@ -53,7 +53,7 @@ public:
     static vst3::tresult registerTimer(void* self, void* handler, uint64_t ms);
     static vst3::tresult unregisterTimer(void* self, void* handler);
 
-private:
+  private:
     struct Face {
         const void* vtbl;
         PlugFrame* owner;

@@ -59,11 +59,9 @@ TEST(EditorKit, ScaleFactorSetsTheTargetRoundedToNearest) {
         float factor;
         EditorSize target;
     } cases[] = {
-        {{400, 300}, 1.5f, {600, 450}},
-        {{333, 333}, 1.25f, {416, 416}},
+        {{400, 300}, 1.5f, {600, 450}}, {{333, 333}, 1.25f, {416, 416}},
         {{333, 333}, 0.5f, {167, 167}},  // the half rounds away from zero
-        {{300, 158}, 2, {600, 316}},
-        {{300, 158}, 8, {2400, 1264}},
+        {{300, 158}, 2, {600, 316}},    {{300, 158}, 8, {2400, 1264}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
@@ -175,10 +173,9 @@ TEST(ParamDrag, GestureReachesTheHostAndTheRegistry) {
     EXPECT_EQ(drag.Last(), 10);
     drag.End();
     drag.End();
-    EXPECT_EQ(host.calls(),
-              (std::vector<std::string>{"beginEdit 1", "performEdit 1 1", "performEdit 1 0",
-                                        "performEdit 1 0.25", "endEdit 1", "beginEdit 0",
-                                        "endEdit 0"}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"beginEdit 1", "performEdit 1 1",
+                                                      "performEdit 1 0", "performEdit 1 0.25",
+                                                      "endEdit 1", "beginEdit 0", "endEdit 0"}));
     v->lpVtbl->release(v);
 }
 

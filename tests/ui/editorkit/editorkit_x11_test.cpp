@@ -18,7 +18,7 @@ namespace {
 using testsupport::x11::Xdotool;
 
 class KitX11 : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { testsupport::x11::UseServer(); }
 
     void open(Options opts = {}) {
@@ -177,8 +177,8 @@ TEST_F(KitX11, PointerDragReachesTheHostAndFocusLossEndsIt) {
     ASSERT_EQ(attach(), vst3::kResultOk);
     testhost::ComponentHandler& handler = kit->inst.handler;
 
-    ASSERT_TRUE(Xdotool({"mousemove", "10", "10", "mousedown", "1", "mousemove", "60", "10",
-                         "mouseup", "1"}));
+    ASSERT_TRUE(Xdotool(
+        {"mousemove", "10", "10", "mousedown", "1", "mousemove", "60", "10", "mouseup", "1"}));
     ASSERT_TRUE(tickUntil([&] { return content->last(native::EventPointerUp) != nullptr; }));
     EXPECT_TRUE(captured);
     EXPECT_EQ(handler.calls(),
