@@ -1,8 +1,11 @@
 #include "vrender/engine2d/engine2d.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "vrender/image/filters.hpp"
 #include "vrender/pixfmt/pixfmt.hpp"
+#include "vrender/renderer/scanline.hpp"
 #include "vrender/shapes/ellipse.hpp"
 #include "vrender/shapes/rounded_rect.hpp"
 
@@ -18,6 +21,7 @@ Engine2D::Engine2D()
       strokePipeline_(convStroke_, transform_) {
     convStroke_.SetLineCap(vcgen::RoundCap);
     convStroke_.SetLineJoin(vcgen::RoundJoin);
+    SetImageFilter(image::ImageFilterBilinear);
     updateRasterizerGamma();
 }
 
@@ -43,7 +47,7 @@ void Engine2D::Attach(std::span<std::uint8_t> buf, int width, int height, int st
     convStroke_.SetLineCap(vcgen::RoundCap);
     convStroke_.SetLineJoin(vcgen::RoundJoin);
     flipText_ = false;
-    imageFilter_ = 1;  // bilinear
+    SetImageFilter(image::ImageFilterBilinear);
     imageResample_ = NoResample;
     affineImageResamplePolicy_ = 0;
     masterAlpha_ = 1;
@@ -52,6 +56,33 @@ void Engine2D::Attach(std::span<std::uint8_t> buf, int width, int height, int st
 
     initializeRendering();
     updateRasterizerGamma();
+}
+
+void Engine2D::SetImageFilter(int filter) {
+    imageFilter_ = filter;
+    if (std::unique_ptr<image::FilterFunction> f = image::FilterForValue(filter)) {
+        imageFilterLUT_.Calculate(*f, true);
+    }
+}
+
+void Engine2D::SetFillGradient(const GradientColors& colors, GradientFlag flag,
+                               const transform::TransAffine& matrix, double d1, double d2) {
+    fillGradient_ = colors;
+    fillGradientFlag_ = flag;
+    fillGradientMatrix_ = matrix;
+    fillGradientD1_ = d1;
+    fillGradientD2_ = d2;
+    fillGradientLUTDirty_ = true;
+}
+
+void Engine2D::SetLineGradient(const GradientColors& colors, GradientFlag flag,
+                               const transform::TransAffine& matrix, double d1, double d2) {
+    lineGradient_ = colors;
+    lineGradientFlag_ = flag;
+    lineGradientMatrix_ = matrix;
+    lineGradientD1_ = d1;
+    lineGradientD2_ = d2;
+    lineGradientLUTDirty_ = true;
 }
 
 void Engine2D::SetHighPrecisionPlainBlend(bool on) {
@@ -223,29 +254,32 @@ void Engine2D::DrawPath(int flag) {
     updateApproximationScales();
     switch (flag) {
         case FillOnly:
-            renderFill(fillColor_, fillGradientFlag_);
+            renderFill(fillColor_, true);
             break;
         case StrokeOnly:
             renderStroke();
             break;
         case FillAndStroke:
-            renderFill(fillColor_, fillGradientFlag_);
+            renderFill(fillColor_, true);
             renderStroke();
             break;
         case FillWithLineColor:
-            renderFill(lineColor_, lineGradientFlag_);
+            renderFill(lineColor_, false);
             break;
         default:
             break;
     }
 }
 
-void Engine2D::renderFill(const color::RGBA8& c, GradientFlag gradient) {
+void Engine2D::renderFill(const color::RGBA8& c, bool fillGradient) {
     rasterizer_.Reset();
     rasterizer_.FillingRule(evenOddFlag_ ? rasterizer::FillEvenOdd : rasterizer::FillNonZero);
     feed(fillPipeline_);
-    // Gradient fills are carried as settings only; nothing here sets one.
-    if (gradient == Solid) renderSolid(c);
+    if ((fillGradient ? fillGradientFlag_ : lineGradientFlag_) == Solid) {
+        renderSolid(c);
+    } else {
+        renderGradient(fillGradient);
+    }
 }
 
 void Engine2D::renderStroke() {
@@ -255,7 +289,37 @@ void Engine2D::renderStroke() {
     convStroke_.SetLineCap(static_cast<vcgen::LineCap>(lineCap_));
     convStroke_.SetLineJoin(static_cast<vcgen::LineJoin>(lineJoin_));
     feed(strokePipeline_);
-    if (lineGradientFlag_ == Solid) renderSolid(lineColor_);
+    if (lineGradientFlag_ == Solid) {
+        renderSolid(lineColor_);
+    } else {
+        renderGradient(false);
+    }
+}
+
+void Engine2D::renderGradient(bool fill) {
+    span::GradientPrebuiltColorRGBA8& lut = fill ? fillGradientLUT_ : lineGradientLUT_;
+    bool& dirty = fill ? fillGradientLUTDirty_ : lineGradientLUTDirty_;
+    if (dirty) {
+        const GradientColors& colors = fill ? fillGradient_ : lineGradient_;
+        std::copy(colors.begin(), colors.end(), lut.Table().begin());
+        dirty = false;
+    }
+    RendererAdapter* ren = renBase_.get();
+    if (blendMode_ != BlendAlpha && renBaseComp_) ren = renBaseComp_.get();
+    if (ren == nullptr) return;
+    const double d1 = fill ? fillGradientD1_ : lineGradientD1_;
+    const double d2 = fill ? fillGradientD2_ : lineGradientD2_;
+    if ((fill ? fillGradientFlag_ : lineGradientFlag_) == Linear) {
+        LinearGradient& gen = fill ? fillLinearSpanGenerator_ : lineLinearSpanGenerator_;
+        gen.SetD1(d1);
+        gen.SetD2(d2);
+        renderer::RenderScanlinesAA(rasterizer_, scanline_, *ren, spanAllocator_, gen);
+    } else {
+        RadialGradient& gen = fill ? fillRadialSpanGenerator_ : lineRadialSpanGenerator_;
+        gen.SetD1(d1);
+        gen.SetD2(d2);
+        renderer::RenderScanlinesAA(rasterizer_, scanline_, *ren, spanAllocator_, gen);
+    }
 }
 
 void Engine2D::renderSolid(const color::RGBA8& c) {

@@ -18,7 +18,11 @@
 #include "vrender/conv/conv_transform.hpp"
 #include "vrender/engine2d/renderers.hpp"
 #include "vrender/engine2d/types.hpp"
+#include "vrender/image/filter_lut.hpp"
 #include "vrender/path/path_base.hpp"
+#include "vrender/span/gradient.hpp"
+#include "vrender/span/interpolator.hpp"
+#include "vrender/span/span_allocator.hpp"
 #include "vrender/transform/trans_affine.hpp"
 
 namespace vrender::engine2d {
@@ -28,6 +32,10 @@ using CurveConv = conv::ConvCurve<PathSource>;
 using FillPipeline = conv::ConvTransform<CurveConv>;
 using StrokeConv = conv::ConvStroke<CurveConv>;
 using StrokePipeline = conv::ConvTransform<StrokeConv>;
+using GradientInterpolator = span::SpanInterpolatorLinear<transform::TransAffine>;
+using LinearGradient = span::LinearGradientRGBA8<GradientInterpolator>;
+using RadialGradient = span::RadialGradientRGBA8<GradientInterpolator>;
+using GradientColors = std::array<color::RGBA8, 256>;
 
 // Packs a colour as R | G << 8 | B << 16 | A << 24.
 constexpr std::uint32_t PackColor(const color::RGBA8& c) {
@@ -76,6 +84,17 @@ public:
     void SetAntiAliasGamma(double g);
     void SetAntiAliasOff(bool off);
     void SetBlendMode(BlendMode m) { blendMode_ = m; }
+    // A gradient for fills or strokes: 256 colours along the distance from d1
+    // to d2 (pixels), in the space `matrix` maps device pixels into.
+    void SetFillGradient(const GradientColors& colors, GradientFlag flag,
+                         const transform::TransAffine& matrix, double d1, double d2);
+    void SetLineGradient(const GradientColors& colors, GradientFlag flag,
+                         const transform::TransAffine& matrix, double d1, double d2);
+    // Selects an image filter by value and recomputes its weight table
+    // (normalised); 0 leaves the table as it is.
+    void SetImageFilter(int filter);
+    int ImageFilter() const { return imageFilter_; }
+    const image::ImageFilterLUT& ImageFilterTable() const { return imageFilterLUT_; }
     void SetTransform(const transform::TransAffine& m) { transform_ = m; }
     void PushTransform() { transformStack_.push_back(transform_); }
     bool PopTransform();
@@ -103,7 +122,8 @@ private:
     void initializeRendering();
     void updateRasterizerGamma();
     void updateApproximationScales();
-    void renderFill(const color::RGBA8& c, GradientFlag gradient);
+    void renderFill(const color::RGBA8& c, bool fillGradient);
+    void renderGradient(bool fillGradient);
     void renderStroke();
     void renderSolid(const color::RGBA8& c);
     template <class Pipeline>
@@ -146,6 +166,17 @@ private:
     double lineGradientD2_ = 100;
     bool fillGradientLUTDirty_ = true;
     bool lineGradientLUTDirty_ = true;
+    span::SpanAllocator<> spanAllocator_;
+    span::GradientPrebuiltColorRGBA8 fillGradientLUT_{256};
+    span::GradientPrebuiltColorRGBA8 lineGradientLUT_{256};
+    GradientInterpolator fillLinearSpanInterpolator_{fillGradientMatrix_};
+    GradientInterpolator lineLinearSpanInterpolator_{lineGradientMatrix_};
+    GradientInterpolator fillRadialSpanInterpolator_{fillGradientMatrix_};
+    GradientInterpolator lineRadialSpanInterpolator_{lineGradientMatrix_};
+    LinearGradient fillLinearSpanGenerator_{fillLinearSpanInterpolator_, fillGradientLUT_, 0, 100};
+    LinearGradient lineLinearSpanGenerator_{lineLinearSpanInterpolator_, lineGradientLUT_, 0, 100};
+    RadialGradient fillRadialSpanGenerator_{fillRadialSpanInterpolator_, fillGradientLUT_, 0, 100};
+    RadialGradient lineRadialSpanGenerator_{lineRadialSpanInterpolator_, lineGradientLUT_, 0, 100};
 
     LineCap lineCap_ = CapRound;
     LineJoin lineJoin_ = JoinRound;
@@ -167,6 +198,7 @@ private:
 
     // Image settings: carried, never drawn with in this system.
     int imageFilter_ = 1;  // bilinear
+    image::ImageFilterLUT imageFilterLUT_;
     ImageResample imageResample_ = NoResample;
     int affineImageResamplePolicy_ = 0;
 

@@ -20,6 +20,8 @@ using Scanline = scanline::ScanlineU8;
 
 class RendererAdapter {
 public:
+    using ColorType = color::RGBA8;
+
     virtual ~RendererAdapter() = default;
 
     virtual void BlendSolidHspan(int x, int y, int len, const color::RGBA8& c,

@@ -134,3 +134,75 @@ TEST(Engine2D, MasterAlphaScalesTheColourAlpha) {
 
 }  // namespace
 }  // namespace vrender::engine2d
+
+namespace vrender::engine2d {
+namespace {
+
+GradientColors ramp() {
+    GradientColors c{};
+    for (int i = 0; i < 256; ++i) c[i] = {static_cast<std::uint8_t>(i), 0, 0, 255};
+    return c;
+}
+
+TEST(Engine2D, LinearAndRadialGradientFillsPickTableEntriesByDistance) {
+    struct Case {
+        GradientFlag flag;
+        int x, y, entry;
+    };
+    // Distances in 1/16 pixel from pixel centres: entry = 256 · d / 1600.
+    const Case cases[] = {
+        {Linear, 50, 5, 129},   // d = 808
+        {Linear, 0, 5, 1},      // d = 8
+        {Linear, 100, 5, 255},  // beyond d2
+        {Linear, 150, 5, 255},
+        {Radial, 30, 40, 129},  // |(30.5, 40.5)| · 16 = 811.2
+        {Radial, 0, 0, 1},      // |(8, 8)| = 11.3 in 1/16 pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flag << " " << c.x << "," << c.y);
+        Canvas cv(160, 60);
+        cv.ctx().Clear(Color{0, 0, 0, 255});
+        Engine2D& e = cv.ctx().Engine().Impl();
+        e.SetFillGradient(ramp(), c.flag, transform::TransAffine(), 0, 100);
+        cv.ctx().FillRectangle(0, 0, 160, 60);
+        EXPECT_EQ(cv.at(c.x, c.y), (Pixel{c.entry, 0, 0, 255}));
+    }
+}
+
+TEST(Engine2D, LineGradientColoursStrokes) {
+    Canvas cv(60, 20);
+    cv.ctx().Clear(Color{0, 0, 0, 255});
+    Engine2D& e = cv.ctx().Engine().Impl();
+    e.SetLineGradient(ramp(), Linear, transform::TransAffine(), 0, 100);
+    e.LineWidth(6);
+    e.ResetPath();
+    e.MoveTo(5, 10);
+    e.LineTo(55, 10);
+    e.DrawPath(StrokeOnly);
+    EXPECT_EQ(cv.at(50, 10), (Pixel{129, 0, 0, 255}));
+    // A solid colour turns the gradient off again.
+    e.LineColor({0, 255, 0, 255});
+    e.DrawPath(StrokeOnly);
+    EXPECT_EQ(cv.at(50, 10), (Pixel{0, 255, 0, 255}));
+}
+
+TEST(Engine2D, BilinearFilterTableAtAttach) {
+    std::vector<std::uint8_t> px(4 * 4 * 4);
+    Engine2D e;
+    e.Attach(px, 4, 4, 16);
+    const image::ImageFilterLUT& lut = e.ImageFilterTable();
+    EXPECT_EQ(e.ImageFilter(), 1);
+    EXPECT_EQ(lut.Radius(), 1);
+    EXPECT_EQ(lut.Diameter(), 2u);
+    ASSERT_EQ(lut.WeightArray().size(), 512u);
+    for (int phase = 0; phase < 256; ++phase) {
+        EXPECT_EQ(lut.WeightArray()[phase] + lut.WeightArray()[256 + phase], 16384) << phase;
+    }
+    e.SetImageFilter(0);  // keeps the table
+    EXPECT_EQ(lut.Diameter(), 2u);
+    e.SetImageFilter(16);  // Lanczos, radius 4
+    EXPECT_EQ(lut.Diameter(), 8u);
+}
+
+}  // namespace
+}  // namespace vrender::engine2d
