@@ -142,6 +142,15 @@ TEST_F(KitX11, ScaleBeforeAttachResizesThroughTheHostAndScalesThePointer) {
     EXPECT_EQ(wheel->WheelY, -1);
 }
 
+TEST_F(KitX11, HostKeysReachTheContentWhileTheWindowIsOpen) {
+    open();
+    EXPECT_EQ(view.v->lpVtbl->onKeyDown(view.v, u'a', 0, 0), vst3::kResultFalse) << "detached";
+    ASSERT_EQ(attach(), vst3::kResultOk);
+    EXPECT_EQ(view.v->lpVtbl->onKeyDown(view.v, u'a', 0, 0), vst3::kResultOk);
+    EXPECT_EQ(view.v->lpVtbl->onKeyUp(view.v, u'a', 0, 0), vst3::kResultOk);
+    EXPECT_EQ(content->keys, (std::vector<std::string>{"97 down", "97 up"}));
+}
+
 TEST_F(KitX11, RefusedScaledSizeFallsBackToTheWindowSize) {
     content->logical = {400, 300};
     Options o;
