@@ -65,24 +65,41 @@ void Engine2D::SetImageFilter(int filter) {
     }
 }
 
+namespace {
+
+struct GradientFields {
+    GradientColors& colors;
+    GradientFlag& flag;
+    transform::TransAffine& matrix;
+    double& d1;
+    double& d2;
+    bool& lutDirty;
+
+    void Set(const GradientColors& c, GradientFlag f, const transform::TransAffine& m, double a,
+             double b) {
+        colors = c;
+        flag = f;
+        matrix = m;
+        d1 = a;
+        d2 = b;
+        lutDirty = true;
+    }
+};
+
+}  // namespace
+
 void Engine2D::SetFillGradient(const GradientColors& colors, GradientFlag flag,
                                const transform::TransAffine& matrix, double d1, double d2) {
-    fillGradient_ = colors;
-    fillGradientFlag_ = flag;
-    fillGradientMatrix_ = matrix;
-    fillGradientD1_ = d1;
-    fillGradientD2_ = d2;
-    fillGradientLUTDirty_ = true;
+    GradientFields{fillGradient_,   fillGradientFlag_, fillGradientMatrix_,
+                   fillGradientD1_, fillGradientD2_,   fillGradientLUTDirty_}
+        .Set(colors, flag, matrix, d1, d2);
 }
 
 void Engine2D::SetLineGradient(const GradientColors& colors, GradientFlag flag,
                                const transform::TransAffine& matrix, double d1, double d2) {
-    lineGradient_ = colors;
-    lineGradientFlag_ = flag;
-    lineGradientMatrix_ = matrix;
-    lineGradientD1_ = d1;
-    lineGradientD2_ = d2;
-    lineGradientLUTDirty_ = true;
+    GradientFields{lineGradient_,   lineGradientFlag_, lineGradientMatrix_,
+                   lineGradientD1_, lineGradientD2_,   lineGradientLUTDirty_}
+        .Set(colors, flag, matrix, d1, d2);
 }
 
 void Engine2D::SetHighPrecisionPlainBlend(bool on) {
