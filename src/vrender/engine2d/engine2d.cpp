@@ -109,7 +109,14 @@ void Engine2D::SetHighPrecisionPlainBlend(bool on) {
 }
 
 void Engine2D::initializeRendering() {
-    if (rbuf_.Width() <= 0 || rbuf_.Height() <= 0) return;
+    if (rbuf_.Width() <= 0 || rbuf_.Height() <= 0) {
+        // Nothing can be drawn or cleared, even after an earlier, larger image.
+        renBase_.reset();
+        renBasePre_.reset();
+        renBaseComp_.reset();
+        renBaseCompPre_.reset();
+        return;
+    }
 
     if (highPrecisionPlainBlend_) {
         renBase_ = std::make_unique<RendererFor<pixfmt::PixFmtRGBA8PlainFixed>>(rbuf_);

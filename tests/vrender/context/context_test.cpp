@@ -82,6 +82,35 @@ TEST(Context, FillCircleIsAntiAliasedAndLeavesItsPolygonInThePath) {
     EXPECT_EQ(p.Command(20), 72u);
 }
 
+TEST(Context, ShapePathsHoldTheirVertexCounts) {
+    struct Case {
+        const char* name;
+        void (*draw)(Context&);
+        unsigned vertices;  // the end command (72) included
+    };
+    const Case cases[] = {
+        {"rectangle", [](Context& c) { c.FillRectangle(1, 2, 30, 20); }, 5},
+        {"circle r 10", [](Context& c) { c.FillCircle(50, 50, 10); }, 21},
+        {"circle r 1", [](Context& c) { c.FillCircle(50, 50, 1); }, 8},
+        {"circle r 24", [](Context& c) { c.FillCircle(50, 50, 24); }, 32},
+        {"circle r 48", [](Context& c) { c.FillCircle(50, 50, 48); }, 45},
+        {"rounded 72 x 24 r 4", [](Context& c) { c.FillRoundedRectangle(1, 1, 72, 24, 4); }, 17},
+        {"rounded r 0", [](Context& c) { c.FillRoundedRectangle(1, 1, 72, 24, 0); }, 9},
+        {"rounded 100 x 20 r 15", [](Context& c) { c.FillRoundedRectangle(0, 0, 100, 20, 15); },
+         25},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(100, 100);
+        k.draw(c.ctx());
+        const path::Path& p = c.ctx().Engine().Impl().Path();
+        ASSERT_EQ(p.TotalVertices(), k.vertices);
+        EXPECT_EQ(p.Command(0), basics::PathCmdMoveTo);
+        for (unsigned i = 1; i + 1 < k.vertices; ++i) EXPECT_EQ(p.Command(i), basics::PathCmdLineTo);
+        EXPECT_EQ(p.Command(k.vertices - 1), 72u);
+    }
+}
+
 TEST(Context, RoundedRectangleRadiusIsCutToHalfTheShorterSide) {
     // Radius 50 on a 60 x 20 box: drawn as a capsule with radius 10.
     Canvas big(80, 40), capsule(80, 40);
@@ -239,6 +268,17 @@ TEST(Context, SizeAndDefaults) {
     EXPECT_EQ(ctx->Engine().AttachedWidth(), 30);
     EXPECT_EQ(ctx->Engine().AttachedStride(), 120);
     EXPECT_EQ(NewContextForImage(nullptr), nullptr);
+}
+
+TEST(Context, ReattachingAnEmptyImageDropsTheRenderers) {
+    std::vector<std::uint8_t> px(10 * 10 * 4, 7);
+    Engine2D e;
+    e.Attach(px, 10, 10, 40);
+    EXPECT_TRUE(e.Impl().HasRenderers());
+    e.Attach(px, 0, 10, 0);
+    EXPECT_FALSE(e.Impl().HasRenderers());
+    e.ClearAll(Back);
+    EXPECT_EQ(px, std::vector<std::uint8_t>(10 * 10 * 4, 7));
 }
 
 TEST(Context, EmptyImagesDrawNothingAndDoNotFail) {
