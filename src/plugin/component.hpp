@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,18 @@ class factoryPrograms;
 uint64_t busArrangementFor(int32_t channels);
 
 inline constexpr int32_t defaultMaxBlockSize = 8192;
+
+// The runtime's description of one parameter for the host.
+struct ParameterInfo {
+    uint32_t ID = 0;
+    std::string Title;
+    std::string ShortTitle;
+    std::string Units;
+    int32_t StepCount = 0;
+    double DefaultValue = 0;  // normalised
+    int32_t UnitID = 0;
+    int32_t Flags = 0;
+};
 
 class componentImpl {
 public:
@@ -60,6 +73,21 @@ public:
     // `setup` may be null (that fails).
     common::Error SetupProcessing(const vst3::ProcessSetup* setup);
     common::Error SetProcessing(bool state);
+
+    // The edit controller (component_controller.cpp), answered from the
+    // processor's registry; unregistered IDs give "invalid argument".
+    int32_t GetParameterCount();
+    common::Result<ParameterInfo> GetParameterInfo(int32_t index);
+    common::Result<std::string> GetParamStringByValue(uint32_t id, double normalized);
+    common::Result<double> GetParamValueByString(uint32_t id, std::string_view text);
+    // Unregistered IDs pass the value through.
+    double NormalizedParamToPlain(uint32_t id, double normalized);
+    double PlainParamToNormalized(uint32_t id, double plain);
+    // 0 for an unregistered ID.
+    double GetParamNormalized(uint32_t id);
+    // The program parameter selects a program; non-finite values are ignored;
+    // others are clamped, stored and told to the processor.
+    common::Error SetParamNormalized(uint32_t id, double normalized);
 
     double sampleRate() const;
     bool isProcessing() const { return processing.load(); }

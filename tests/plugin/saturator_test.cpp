@@ -109,6 +109,30 @@ TEST_P(SaturatorTest, ArrangementsCanOnlyBeConfirmed) {
     EXPECT_EQ(audio_->lpVtbl->canProcessSampleSize(audio_, vst3::kSample64), vst3::kResultFalse);
 }
 
+TEST_P(SaturatorTest, ControllerListsBothControlsAndTheProgram) {
+    vst3::IEditController* ctl = nullptr;
+    ASSERT_EQ(QueryInterface(comp_, vst3::kIEditControllerIid, reinterpret_cast<void**>(&ctl)),
+              vst3::kResultOk);
+    const auto* t = ctl->lpVtbl;
+    EXPECT_EQ(t->getParameterCount(ctl), 3);
+    vst3::ParameterInfo info{};
+    ASSERT_EQ(t->getParameterInfo(ctl, 0, &info), vst3::kResultOk);
+    EXPECT_EQ(info.id, 0u);
+    EXPECT_EQ(std::u16string(info.title), u"Number of Coeffs");
+    EXPECT_EQ(std::u16string(info.shortTitle), u"CoefCnt");
+    EXPECT_EQ(info.stepCount, 0);
+    EXPECT_EQ(info.flags, 1);
+    ASSERT_EQ(t->getParameterInfo(ctl, 2, &info), vst3::kResultOk);
+    EXPECT_EQ(info.id, 2u);
+    EXPECT_EQ(std::u16string(info.title), u"Program");
+    EXPECT_NE(info.flags & 32768, 0);
+    EXPECT_EQ(t->getParameterInfo(ctl, 3, &info), vst3::kResultFalse);
+    vst3::String128 s{};
+    EXPECT_EQ(t->getParamStringByValue(ctl, 2, 0.0, s), vst3::kResultOk);
+    EXPECT_EQ(std::u16string(s), u"Init");
+    Release(ctl);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothClasses, SaturatorTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Block" : "Retained"; });
 

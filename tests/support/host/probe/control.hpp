@@ -18,6 +18,11 @@ struct Control {
     std::atomic<int> initializeCalls{0};
     std::atomic<int> terminateCalls{0};
     std::atomic<int> setProcessingCalls{0};
+    // ControllerParameterChanged and ApplyFactoryProgram, last seen.
+    std::atomic<int> controllerNotices{0};
+    std::atomic<uint32_t> lastControllerId{0};
+    std::atomic<double> lastControllerValue{0};
+    std::atomic<int> appliedProgram{-1};
     std::atomic<double> lastRate{0};
     std::atomic<int> lastBlock{0};
 
@@ -39,7 +44,8 @@ struct Control {
     }
     void reset() {
         clearObserved();
-        initializeCalls = terminateCalls = setProcessingCalls = 0;
+        initializeCalls = terminateCalls = setProcessingCalls = controllerNotices = 0;
+        appliedProgram = -1;
         failInitialize = failTerminate = failSetProcessing = false;
         setActiveFailure = Failure::none;
         latency = 0;

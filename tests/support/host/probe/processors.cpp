@@ -70,9 +70,13 @@ class fullProcessor : public plainProcessor,
                       public plugin::OutputEventCapacityProvider,
                       public plugin::LatencyChangeProcessor,
                       public plugin::FactoryProgramProvider,
-                      public plugin::MIDIControllerMapper {
+                      public plugin::MIDIControllerMapper,
+                      public plugin::ControllerParameterProcessor {
 public:
     fullProcessor() {
+        // Titles at the limits of the host's 128-unit texts.
+        params_.Add({framework::param::New(2, std::string(130, 'T')).Build(),
+                     framework::param::New(3, std::string(126, 'S') + "\xF0\x9F\x98\x80").Build()});
         buses_ = framework::bus::NewBuilder()
                      .WithAudioInput("Input", 2)
                      .WithAudioOutput("Output", 2)
@@ -105,7 +109,12 @@ public:
     plugin::FactoryProgramList FactoryPrograms() override {
         return {7, "Probe Programs", 100, {"A", "B", "C"}, 0};
     }
-    void ApplyFactoryProgram(int32_t) override {}
+    void ApplyFactoryProgram(int32_t index) override { control.appliedProgram = index; }
+    void ControllerParameterChanged(uint32_t id, double normalized) override {
+        control.controllerNotices++;
+        control.lastControllerId = id;
+        control.lastControllerValue = normalized;
+    }
     std::optional<uint32_t> MIDIControllerAssignment(int32_t, int16_t, int16_t controller) override {
         if (controller == 7) return 1;
         return std::nullopt;
