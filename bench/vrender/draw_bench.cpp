@@ -132,7 +132,8 @@ void writePictures(const char* dir) {
         cairo_surface_flush(img);
         ours.exportTo(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(img)));
         cairo_surface_mark_dirty(img);
-        cairo_surface_write_to_png(img, (std::string(dir) + "/frame_ours_" + size + ".png").c_str());
+        cairo_surface_write_to_png(img,
+                                   (std::string(dir) + "/frame_ours_" + size + ".png").c_str());
         cairo_surface_destroy(img);
         CairoPainter theirs(w, h, s);
         DrawFrame(theirs);
@@ -143,11 +144,12 @@ void writePictures(const char* dir) {
 
 // Prints the usual output, then medians side by side with their ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.aggregate_name == "median") medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.aggregate_name == "median")
+                medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
@@ -164,18 +166,19 @@ public:
             if (it == medians_.end()) continue;
             const bool perShape = base.find("_x1000") != std::string::npos;
             const double div = perShape ? ShapeCount : 1.0;  // times are in microseconds
-            std::printf("%-34s %10.3f %10.3f %7.3f\n", (base + (perShape ? " (per shape)" : "")).c_str(),
-                        ours / div, it->second / div, ours / it->second);
+            std::printf("%-34s %10.3f %10.3f %7.3f\n",
+                        (base + (perShape ? " (per shape)" : "")).c_str(), ours / div,
+                        it->second / div, ours / it->second);
         }
         auto m = medians_.find("clear_600x316/memset");
         auto o = medians_.find("clear_600x316/ours");
         if (m != medians_.end() && o != medians_.end()) {
-            std::printf("%-34s %10.3f %10.3f %7.3f\n", "clear (ours vs memset)", o->second, m->second,
-                        o->second / m->second);
+            std::printf("%-34s %10.3f %10.3f %7.3f\n", "clear (ours vs memset)", o->second,
+                        m->second, o->second / m->second);
         }
     }
 
-private:
+  private:
     std::map<std::string, double> medians_;
 };
 

@@ -35,10 +35,14 @@ inline Points ArcPoints(double x, double y, double r, double from, double to) {
 }
 
 class OurPainter {
-public:
+  public:
     OurPainter(int w, int h, double scale)
-        : w_(w), h_(h), s_(scale), px_(static_cast<size_t>(w) * h * 4),
-          image_(vrender::NewImage(px_, w, h, w * 4)), ctx_(vrender::NewContextForImage(&image_)) {}
+        : w_(w),
+          h_(h),
+          s_(scale),
+          px_(static_cast<size_t>(w) * h * 4),
+          image_(vrender::NewImage(px_, w, h, w * 4)),
+          ctx_(vrender::NewContextForImage(&image_)) {}
 
     void clear(Ink c) { ctx_->Clear(col(c)); }
     void fill(Ink c, double x, double y, double w, double h) {
@@ -72,7 +76,7 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-private:
+  private:
     static vrender::Color col(Ink c) { return {c.r, c.g, c.b, 255}; }
 
     int w_, h_;
@@ -83,9 +87,10 @@ private:
 };
 
 class CairoPainter {
-public:
+  public:
     CairoPainter(int w, int h, double scale)
-        : s_(scale), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+        : s_(scale),
+          surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
           cr_(cairo_create(surface_)) {
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -131,12 +136,13 @@ public:
         src(c);
         cairo_set_line_width(cr_, width * s_);
         cairo_move_to(cr_, pts[0].first * s_, pts[0].second * s_);
-        for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr_, pts[i].first * s_, pts[i].second * s_);
+        for (size_t i = 1; i < pts.size(); ++i)
+            cairo_line_to(cr_, pts[i].first * s_, pts[i].second * s_);
         cairo_stroke(cr_);
     }
     cairo_surface_t* surface() { return surface_; }
 
-private:
+  private:
     void src(Ink c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
     double s_;

@@ -16,7 +16,7 @@ struct ContextOptions {
 };
 
 class Context {
-public:
+  public:
     Context(std::unique_ptr<Engine2D> engine, Image* image, int width, int height);
 
     // The image size at creation.
@@ -42,7 +42,7 @@ public:
     Engine2D& Engine() { return *engine2d_; }
     Image* GetImage() const { return image_; }
 
-private:
+  private:
     std::unique_ptr<Engine2D> engine2d_;
     Image* image_;
     int width_;

@@ -10,7 +10,7 @@
 namespace vrender {
 
 class Image {
-public:
+  public:
     Image(std::span<std::uint8_t> buf, int width, int height, int stride);
 
     int Width() const { return width_; }
@@ -22,7 +22,7 @@ public:
     // The pixel bytes (not owned).
     std::span<std::uint8_t> Data;
 
-private:
+  private:
     buffer::RenderingBuffer renBuf_;
     int width_;
     int height_;

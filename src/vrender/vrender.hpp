@@ -32,7 +32,7 @@ using engine2d::DrawPathFlag;
 
 // A thin wrapper over the engine that remembers what it was attached to.
 class Engine2D {
-public:
+  public:
     Engine2D();
 
     void Attach(std::span<std::uint8_t> buf, int width, int height, int stride);
@@ -61,7 +61,7 @@ public:
     int AttachedHeight() const { return attachedHeight_; }
     int AttachedStride() const { return attachedStride_; }
 
-private:
+  private:
     std::unique_ptr<engine2d::Engine2D> impl_;
     std::span<std::uint8_t> attachedBuffer_;
     int attachedWidth_ = 0;

@@ -21,7 +21,7 @@ template <class T, unsigned Shift = 6>
 class PodBVector {
     static_assert(std::is_trivially_copyable_v<T>);
 
-public:
+  public:
     using Scale = BlockScale<Shift>;
     static constexpr unsigned BlockSize = Scale::Size;
 
@@ -31,7 +31,10 @@ public:
     PodBVector(PodBVector&&) noexcept = default;
     PodBVector& operator=(PodBVector&&) noexcept = default;
 
-    void Add(const T& v) { *slot() = v; ++size_; }
+    void Add(const T& v) {
+        *slot() = v;
+        ++size_;
+    }
     void push_back(const T& v) { Add(v); }
 
     void RemoveAll() { size_ = 0; }
@@ -68,7 +71,7 @@ public:
     T& Last() { return (*this)[size_ - 1]; }
     const T& Last() const { return (*this)[size_ - 1]; }
 
-private:
+  private:
     T* slot() {
         unsigned nb = size_ >> Shift;
         if (nb >= numBlocks_) allocateBlock(nb);

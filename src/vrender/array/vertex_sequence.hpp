@@ -28,7 +28,7 @@ struct VertexDist {
 };
 
 class VertexDistSequence {
-public:
+  public:
     void Add(const VertexDist& v) {
         if (storage_.Size() > 1 && !storage_[storage_.Size() - 2].Measure(storage_.Last())) {
             storage_.RemoveLast();
@@ -68,7 +68,7 @@ public:
     VertexDist& Next(unsigned i) { return storage_.Next(i); }
     VertexDist& Last() { return storage_.Last(); }
 
-private:
+  private:
     PodBVector<VertexDist, 6> storage_;
 };
 

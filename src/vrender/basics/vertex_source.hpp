@@ -19,7 +19,7 @@ concept VertexSourceLike = requires(T& s, unsigned id, double* x, double* y) {
 };
 
 class VertexSource {
-public:
+  public:
     virtual ~VertexSource() = default;
     virtual void Rewind(unsigned pathID) = 0;
     virtual unsigned Vertex(double* x, double* y) = 0;
@@ -27,7 +27,7 @@ public:
 
 // A vertex source that is fed one contour and turns it into its output.
 class VertexGenerator : public VertexSource {
-public:
+  public:
     virtual void RemoveAll() = 0;
     virtual void AddVertex(double x, double y, unsigned cmd) = 0;
     virtual void PrepareSrc() = 0;
@@ -38,7 +38,7 @@ public:
 class Markers : public VertexGenerator {};
 
 class NullMarkers final : public Markers {
-public:
+  public:
     void RemoveAll() override {}
     void AddVertex(double, double, unsigned) override {}
     void PrepareSrc() override {}
@@ -49,12 +49,12 @@ public:
 // Exposes any concrete source through the abstract interface (not owned).
 template <VertexSourceLike Source>
 class VertexSourceRef final : public VertexSource {
-public:
+  public:
     explicit VertexSourceRef(Source& s) : source_(&s) {}
     void Rewind(unsigned pathID) override { source_->Rewind(pathID); }
     unsigned Vertex(double* x, double* y) override { return source_->Vertex(x, y); }
 
-private:
+  private:
     Source* source_;
 };
 

@@ -11,7 +11,7 @@ enum AdaptorStatus { StatusInitial = 0, StatusAccumulate = 1, StatusGenerate = 2
 
 template <class Source, class Generator, class MarkersT = basics::NullMarkers>
 class ConvAdaptorVCGen {
-public:
+  public:
     explicit ConvAdaptorVCGen(Source& source) : source_(&source) {}
 
     void Attach(Source& source) { source_ = &source; }
@@ -72,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     Source* source_;
     Generator generator_;
     MarkersT markers_;

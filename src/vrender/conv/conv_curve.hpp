@@ -8,10 +8,9 @@
 
 namespace vrender::conv {
 
-template <class Source = basics::VertexSource, class C3 = curves::Curve3,
-          class C4 = curves::Curve4>
+template <class Source = basics::VertexSource, class C3 = curves::Curve3, class C4 = curves::Curve4>
 class ConvCurve {
-public:
+  public:
     explicit ConvCurve(Source& source) : source_(&source) {}
 
     void Attach(Source& source) { source_ = &source; }
@@ -92,7 +91,7 @@ public:
     C3& Curve3() { return curve3_; }
     C4& Curve4() { return curve4_; }
 
-private:
+  private:
     Source* source_;
     double lastX_ = 0;
     double lastY_ = 0;

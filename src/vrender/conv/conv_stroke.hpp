@@ -10,7 +10,7 @@ template <class Source = basics::VertexSource>
 class ConvStroke : public ConvAdaptorVCGen<Source, vcgen::VCGenStroke> {
     using Base = ConvAdaptorVCGen<Source, vcgen::VCGenStroke>;
 
-public:
+  public:
     explicit ConvStroke(Source& source) : Base(source) {}
 
     vcgen::VCGenStroke& StrokeGen() { return this->Gen(); }

@@ -9,7 +9,7 @@ namespace vrender::conv {
 
 template <class Source = basics::VertexSource, class Transformer = transform::TransAffine>
 class ConvTransform {
-public:
+  public:
     ConvTransform(Source& source, const Transformer& transformer)
         : source_(&source), transformer_(&transformer) {}
 
@@ -24,7 +24,7 @@ public:
         return cmd;
     }
 
-private:
+  private:
     Source* source_;
     const Transformer* transformer_;
 };

@@ -15,10 +15,14 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-int uround(double v) { return static_cast<int>(v + 0.5); }
+int uround(double v) {
+    return static_cast<int>(v + 0.5);
+}
 
 // An angle difference folded into [0, pi].
-double foldAngle(double da) { return da >= pi ? 2 * pi - da : da; }
+double foldAngle(double da) {
+    return da >= pi ? 2 * pi - da : da;
+}
 
 }  // namespace
 

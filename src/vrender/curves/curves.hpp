@@ -46,7 +46,7 @@ struct IncSteps {
 
 // Forward-differencing quadratic: steps from the control polygon's length.
 class Curve3Inc {
-public:
+  public:
     void Reset() { st_.Reset(); }
     void Init(double x1, double y1, double x2, double y2, double x3, double y3);
     void SetApproximationScale(double s) { scale_ = s; }
@@ -55,7 +55,7 @@ public:
     unsigned Vertex(double* x, double* y);
     int NumSteps() const { return st_.numSteps; }
 
-private:
+  private:
     IncSteps st_;
     double scale_ = 1;
     double fx_ = 0, fy_ = 0, dfx_ = 0, dfy_ = 0, ddfx_ = 0, ddfy_ = 0;
@@ -64,7 +64,7 @@ private:
 
 // Recursive subdivision of a quadratic within 0.5 / scale of the curve.
 class Curve3Div {
-public:
+  public:
     void Reset() {
         points_.RemoveAll();
         count_ = 0;
@@ -81,7 +81,7 @@ public:
     unsigned Vertex(double* x, double* y);
     unsigned NumPoints() const { return points_.Size(); }
 
-private:
+  private:
     void bezier(double x1, double y1, double x2, double y2, double x3, double y3, unsigned level);
 
     double approximationScale_ = 1;
@@ -92,7 +92,7 @@ private:
 };
 
 class Curve4Inc {
-public:
+  public:
     void Reset() { st_.Reset(); }
     void Init(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
               double y4);
@@ -102,16 +102,15 @@ public:
     unsigned Vertex(double* x, double* y);
     int NumSteps() const { return st_.numSteps; }
 
-private:
+  private:
     IncSteps st_;
     double scale_ = 1;
     double fx_ = 0, fy_ = 0, dfx_ = 0, dfy_ = 0, ddfx_ = 0, ddfy_ = 0, dddfx_ = 0, dddfy_ = 0;
-    double savedFx_ = 0, savedFy_ = 0, savedDfx_ = 0, savedDfy_ = 0, savedDdfx_ = 0,
-           savedDdfy_ = 0;
+    double savedFx_ = 0, savedFy_ = 0, savedDfx_ = 0, savedDfy_ = 0, savedDdfx_ = 0, savedDdfy_ = 0;
 };
 
 class Curve4Div {
-public:
+  public:
     void Reset() {
         points_.RemoveAll();
         count_ = 0;
@@ -129,7 +128,7 @@ public:
     unsigned Vertex(double* x, double* y);
     unsigned NumPoints() const { return points_.Size(); }
 
-private:
+  private:
     void bezier(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                 double y4, unsigned level);
 
@@ -144,7 +143,7 @@ private:
 // A curve with a selectable method (subdivision when created).
 template <class Inc, class Div>
 class CurveMethod {
-public:
+  public:
     void Reset() {
         inc_.Reset();
         div_.Reset();
@@ -179,7 +178,7 @@ public:
         return method_ == CurveInc ? inc_.Vertex(x, y) : div_.Vertex(x, y);
     }
 
-private:
+  private:
     CurveApproximationMethod method_ = CurveDiv;
     Inc inc_;
     Div div_;

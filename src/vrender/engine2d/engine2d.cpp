@@ -25,7 +25,9 @@ Engine2D::Engine2D()
     updateRasterizerGamma();
 }
 
-std::unique_ptr<Engine2D> NewEngine2D() { return std::make_unique<Engine2D>(); }
+std::unique_ptr<Engine2D> NewEngine2D() {
+    return std::make_unique<Engine2D>();
+}
 
 void Engine2D::Attach(std::span<std::uint8_t> buf, int width, int height, int stride) {
     rbuf_.Attach(buf, width, height, stride);
@@ -214,7 +216,9 @@ void Engine2D::LineTo(double x, double y) {
     hasLastCtrl_ = false;
 }
 
-void Engine2D::ClosePolygon() { path_.EndPoly(PathFlagsClose); }
+void Engine2D::ClosePolygon() {
+    path_.EndPoly(PathFlagsClose);
+}
 
 template <class Pipeline>
 void Engine2D::feed(Pipeline& pipeline) {

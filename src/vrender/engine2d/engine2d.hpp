@@ -51,7 +51,7 @@ inline constexpr color::RGBA8 EngineBlack{0, 0, 0, 255};
 inline constexpr color::RGBA8 EngineWhite{255, 255, 255, 255};
 
 class Engine2D {
-public:
+  public:
     Engine2D();
     Engine2D(const Engine2D&) = delete;
     Engine2D& operator=(const Engine2D&) = delete;
@@ -118,7 +118,7 @@ public:
     const transform::TransAffine& Transform() const { return transform_; }
     double ApproximationScale() const { return convCurve_.ApproximationScale(); }
 
-private:
+  private:
     void initializeRendering();
     void updateRasterizerGamma();
     void updateApproximationScales();

@@ -19,7 +19,7 @@ using Rasterizer = rasterizer::RasterizerScanlineAA;
 using Scanline = scanline::ScanlineU8;
 
 class RendererAdapter {
-public:
+  public:
     using ColorType = color::RGBA8;
 
     virtual ~RendererAdapter() = default;
@@ -28,8 +28,7 @@ public:
                                  std::span<const std::uint8_t> covers) = 0;
     virtual void BlendColorHspan(int x, int y, int len, std::span<const color::RGBA8> colors,
                                  std::uint8_t cover, std::span<const std::uint8_t> covers) = 0;
-    virtual void BlendHline(int x1, int y, int x2, const color::RGBA8& c,
-                            std::uint8_t cover) = 0;
+    virtual void BlendHline(int x1, int y, int x2, const color::RGBA8& c, std::uint8_t cover) = 0;
     virtual void BlendPixel(int x, int y, const color::RGBA8& c, std::uint8_t cover) = 0;
     virtual void CopyPixel(int x, int y, const color::RGBA8& c) = 0;
     // The base renderer's clear: row by row, ignoring the clip box.
@@ -47,7 +46,7 @@ public:
 
 template <class PixFmt>
 class RendererFor final : public RendererAdapter {
-public:
+  public:
     template <class... Args>
     explicit RendererFor(buffer::RenderingBuffer& rbuf, Args&&... args)
         : pixfmt_(rbuf, static_cast<Args&&>(args)...), ren_(pixfmt_) {}
@@ -83,7 +82,7 @@ public:
         while (ras.SweepScanline(sl)) solid.Render(sl);
     }
 
-private:
+  private:
     PixFmt pixfmt_;
     renderer::RendererBase<PixFmt> ren_;
 };

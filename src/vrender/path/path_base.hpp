@@ -9,7 +9,7 @@ namespace vrender::path {
 
 template <class Storage>
 class PathBase {
-public:
+  public:
     void MoveTo(double x, double y) { vertices_.AddVertex(x, y, basics::PathCmdMoveTo); }
     void LineTo(double x, double y) { vertices_.AddVertex(x, y, basics::PathCmdLineTo); }
     // A quadratic curve through the control point (cx, cy) to (x, y).
@@ -70,7 +70,7 @@ public:
     Storage& Vertices() { return vertices_; }
     const Storage& Vertices() const { return vertices_; }
 
-private:
+  private:
     Storage vertices_;
     unsigned iterator_ = 0;
 };
@@ -79,12 +79,12 @@ using Path = PathBase<VertexStlStorage>;
 
 // Reads a path as a vertex source (the path is not owned).
 class PathStorageStlVertexSourceAdapter {
-public:
+  public:
     explicit PathStorageStlVertexSourceAdapter(Path& p) : pathStorage_(&p) {}
     void Rewind(unsigned pathID) { pathStorage_->Rewind(pathID); }
     unsigned Vertex(double* x, double* y) { return pathStorage_->NextVertex(x, y); }
 
-private:
+  private:
     Path* pathStorage_;
 };
 

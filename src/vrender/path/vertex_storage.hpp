@@ -11,7 +11,7 @@
 namespace vrender::path {
 
 class VertexStlStorage {
-public:
+  public:
     void AddVertex(double x, double y, unsigned cmd) {
         vertices_.push_back({x, y, static_cast<std::uint8_t>(cmd)});
     }
@@ -38,7 +38,7 @@ public:
 
     const std::vector<basics::VertexD>& Vertices() const { return vertices_; }
 
-private:
+  private:
     std::vector<basics::VertexD> vertices_;
 };
 

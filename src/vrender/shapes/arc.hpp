@@ -6,7 +6,7 @@
 namespace vrender::shapes {
 
 class Arc {
-public:
+  public:
     Arc() = default;
     Arc(double x, double y, double rx, double ry, double a1, double a2, bool ccw = true) {
         Init(x, y, rx, ry, a1, a2, ccw);
@@ -18,7 +18,7 @@ public:
     void Rewind(unsigned);
     unsigned Vertex(double* x, double* y);
 
-private:
+  private:
     void normalize(double a1, double a2, bool ccw);
 
     double x_ = 0, y_ = 0, rx_ = 0, ry_ = 0;

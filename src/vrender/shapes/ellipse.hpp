@@ -4,7 +4,7 @@
 namespace vrender::shapes {
 
 class Ellipse {
-public:
+  public:
     Ellipse() = default;
     // numSteps 0 computes the count from the radii.
     Ellipse(unsigned numSteps, bool cw, double x, double y, double rx, double ry) {
@@ -18,7 +18,7 @@ public:
 
     unsigned NumSteps() const { return num_; }
 
-private:
+  private:
     void calcNumSteps();
 
     double x_ = 0, y_ = 0, rx_ = 1, ry_ = 1;

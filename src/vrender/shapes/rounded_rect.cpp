@@ -21,16 +21,20 @@ void RoundedRect::SetRect(double x1, double y1, double x2, double y2) {
     if (y1_ > y2_) std::swap(y1_, y2_);
 }
 
-void RoundedRect::SetRadius(double r) { SetRadius(r, r); }
+void RoundedRect::SetRadius(double r) {
+    SetRadius(r, r);
+}
 
-void RoundedRect::SetRadius(double rx, double ry) { SetRadius(rx, ry, rx, ry, rx, ry, rx, ry); }
+void RoundedRect::SetRadius(double rx, double ry) {
+    SetRadius(rx, ry, rx, ry, rx, ry, rx, ry);
+}
 
 void RoundedRect::SetRadius(double rxBottom, double ryBottom, double rxTop, double ryTop) {
     SetRadius(rxBottom, ryBottom, rxBottom, ryBottom, rxTop, ryTop, rxTop, ryTop);
 }
 
-void RoundedRect::SetRadius(double rx1, double ry1, double rx2, double ry2, double rx3,
-                            double ry3, double rx4, double ry4) {
+void RoundedRect::SetRadius(double rx1, double ry1, double rx2, double ry2, double rx3, double ry3,
+                            double rx4, double ry4) {
     rx1_ = rx1;
     ry1_ = ry1;
     rx2_ = rx2;

@@ -6,7 +6,7 @@
 namespace vrender::shapes {
 
 class RoundedRect {
-public:
+  public:
     RoundedRect() = default;
     RoundedRect(double x1, double y1, double x2, double y2, double r) {
         SetRect(x1, y1, x2, y2);
@@ -30,7 +30,7 @@ public:
 
     double Radius(unsigned i) const;
 
-private:
+  private:
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     double rx1_ = 0, ry1_ = 0, rx2_ = 0, ry2_ = 0, rx3_ = 0, ry3_ = 0, rx4_ = 0, ry4_ = 0;
     unsigned status_ = 0;

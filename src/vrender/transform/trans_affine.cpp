@@ -5,7 +5,9 @@
 namespace vrender::transform {
 
 namespace {
-bool near(double a, double b, double eps) { return std::fabs(a - b) <= eps; }
+bool near(double a, double b, double eps) {
+    return std::fabs(a - b) <= eps;
+}
 }  // namespace
 
 TransAffine TransAffine::Rotation(double a) {

@@ -6,7 +6,7 @@ namespace vrender::transform {
 inline constexpr double AffineEpsilon = 1e-14;
 
 class TransAffine {
-public:
+  public:
     double SX = 1, SHY = 0, SHX = 0, SY = 1, TX = 0, TY = 0;
 
     constexpr TransAffine() = default;

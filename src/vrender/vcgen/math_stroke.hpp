@@ -42,7 +42,7 @@ inline double CrossProduct(double x1, double y1, double x2, double y2, double x,
 }
 
 class MathStroke {
-public:
+  public:
     using VertexDist = array::VertexDist;
 
     void SetWidth(double w) {
@@ -94,7 +94,7 @@ public:
     void CalcJoin(Consumer& vc, const VertexDist& v0, const VertexDist& v1, const VertexDist& v2,
                   double len1, double len2) const;
 
-private:
+  private:
     double calcArcStep() const {
         return std::acos(widthAbs_ / (widthAbs_ + 0.125 / approxScale_)) * 2;
     }

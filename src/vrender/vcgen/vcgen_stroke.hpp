@@ -26,7 +26,7 @@ enum StrokeStatus {
 };
 
 class VCGenStroke final : public basics::VertexGenerator {
-public:
+  public:
     MathStroke& Stroker() { return stroker_; }
     const MathStroke& Stroker() const { return stroker_; }
 
@@ -52,7 +52,7 @@ public:
     const array::VertexDistSequence& Source() const { return srcVertices_; }
     bool Closed() const { return closed_; }
 
-private:
+  private:
     MathStroke stroker_;
     array::VertexDistSequence srcVertices_;
     PodBVectorConsumer outVertices_;

@@ -7,7 +7,7 @@
 namespace vrender::vcgen {
 
 class VertexConsumer {
-public:
+  public:
     virtual ~VertexConsumer() = default;
     virtual void Add(double x, double y) = 0;
     virtual void RemoveAll() = 0;
@@ -15,13 +15,13 @@ public:
 
 // A consumer over a reused block vector of points.
 class PodBVectorConsumer final : public VertexConsumer {
-public:
+  public:
     void Add(double x, double y) override { vector_.Add({x, y}); }
     void RemoveAll() override { vector_.RemoveAll(); }
     unsigned Size() const { return vector_.Size(); }
     const basics::PointD& operator[](unsigned i) const { return vector_[i]; }
 
-private:
+  private:
     array::PodBVector<basics::PointD, 6> vector_;
 };
 

@@ -106,7 +106,8 @@ TEST(Context, ShapePathsHoldTheirVertexCounts) {
         const path::Path& p = c.ctx().Engine().Impl().Path();
         ASSERT_EQ(p.TotalVertices(), k.vertices);
         EXPECT_EQ(p.Command(0), basics::PathCmdMoveTo);
-        for (unsigned i = 1; i + 1 < k.vertices; ++i) EXPECT_EQ(p.Command(i), basics::PathCmdLineTo);
+        for (unsigned i = 1; i + 1 < k.vertices; ++i)
+            EXPECT_EQ(p.Command(i), basics::PathCmdLineTo);
         EXPECT_EQ(p.Command(k.vertices - 1), 72u);
     }
 }

@@ -151,12 +151,11 @@ TEST(Engine2D, LinearAndRadialGradientFillsPickTableEntriesByDistance) {
     };
     // Distances in 1/16 pixel from pixel centres: entry = 256 · d / 1600.
     const Case cases[] = {
-        {Linear, 50, 5, 129},   // d = 808
-        {Linear, 0, 5, 1},      // d = 8
-        {Linear, 100, 5, 255},  // beyond d2
-        {Linear, 150, 5, 255},
-        {Radial, 30, 40, 129},  // |(30.5, 40.5)| · 16 = 811.2
-        {Radial, 0, 0, 1},      // |(8, 8)| = 11.3 in 1/16 pixel
+        {Linear, 50, 5, 129},                          // d = 808
+        {Linear, 0, 5, 1},                             // d = 8
+        {Linear, 100, 5, 255},                         // beyond d2
+        {Linear, 150, 5, 255}, {Radial, 30, 40, 129},  // |(30.5, 40.5)| · 16 = 811.2
+        {Radial, 0, 0, 1},                             // |(8, 8)| = 11.3 in 1/16 pixel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag << " " << c.x << "," << c.y);

@@ -19,9 +19,12 @@ inline std::ostream& operator<<(std::ostream& os, const Pixel& p) {
 }
 
 class Canvas {
-public:
+  public:
     Canvas(int w, int h, ContextOptions opts = {})
-        : w_(w), h_(h), bytes_(static_cast<size_t>(w) * h * 4), image_(NewImage(bytes_, w, h, w * 4)) {
+        : w_(w),
+          h_(h),
+          bytes_(static_cast<size_t>(w) * h * 4),
+          image_(NewImage(bytes_, w, h, w * 4)) {
         ctx_ = NewContextForImageWithOptions(&image_, opts);
     }
     Context& ctx() { return *ctx_; }
@@ -38,7 +41,7 @@ public:
     }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     int w_, h_;
     std::vector<std::uint8_t> bytes_;
     Image image_;

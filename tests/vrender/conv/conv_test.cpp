@@ -79,15 +79,15 @@ TEST(ConvTransform, TransformsVerticesOnly) {
     p.LineTo(3, 4);
     p.ClosePolygon();
     PathStorageStlVertexSourceAdapter src(p);
-    const transform::TransAffine m = transform::TransAffine::Scaling(2).Multiply(
-        transform::TransAffine::Translation(10, 20));
+    const transform::TransAffine m =
+        transform::TransAffine::Scaling(2).Multiply(transform::TransAffine::Translation(10, 20));
     ConvTransform<PathStorageStlVertexSourceAdapter> t(src, m);
     EXPECT_EQ(drain(t), (std::vector<V>{{12, 24, 1}, {16, 28, 2}, {0, 0, 72}}));
 }
 
 // Records each contour it is fed and emits its points back.
 class RecordingGen {
-public:
+  public:
     void RemoveAll() { contour.clear(); }
     void AddVertex(double x, double y, unsigned cmd) { contour.push_back({x, y, cmd}); }
     void Rewind(unsigned) {

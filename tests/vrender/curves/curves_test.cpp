@@ -41,14 +41,14 @@ TEST(Curve3Div, PointCountsFollowScaleAngleAndCollinearRules) {
         {{0, 0}, {50, 100}, {100, 0}, 4, 0, 34},
         {{0, 0}, {50, 100}, {100, 0}, 0.25, 0, 10},
         {{0, 0}, {50, 100}, {100, 0}, 1, 0.1, 36},
-        {{0, 0}, {5, 0}, {10, 0}, 1, 0, 2},    // control point inside the chord
-        {{0, 0}, {15, 0}, {10, 0}, 1, 0, 4},   // beyond the end point
+        {{0, 0}, {5, 0}, {10, 0}, 1, 0, 2},   // control point inside the chord
+        {{0, 0}, {15, 0}, {10, 0}, 1, 0, 4},  // beyond the end point
         {{0, 0}, {1, 1}, {2, 0}, 1, 0, 4},
-        {{0, 0}, {10, 10}, {0, 0}, 1, 0, 4},   // closed loop: zero chord
+        {{0, 0}, {10, 10}, {0, 0}, 1, 0, 4},  // closed loop: zero chord
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " angle " << c.angle
-                                        << " p2 " << c.p2.x << "," << c.p2.y);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " angle " << c.angle << " p2 "
+                                        << c.p2.x << "," << c.p2.y);
         Curve3Div curve;
         curve.SetApproximationScale(c.scale);
         curve.SetAngleTolerance(c.angle);
@@ -80,9 +80,9 @@ TEST(Curve4Div, PointCountsFollowScaleAngleCuspAndCollinearRules) {
         {{0, 0}, {30, 40}, {60, 0}, {100, 0}, 1, 0.3, 0.2, 16},
         // First control point on the chord.
         {{0, 0}, {30, 0}, {60, 40}, {100, 0}, 1, 0.3, 0, 15},
-        {{0, 0}, {3, 0}, {6, 0}, {10, 0}, 1, 0, 0, 2},    // all inside the chord
-        {{0, 0}, {-5, 0}, {6, 0}, {10, 0}, 1, 0, 0, 3},   // one behind the start
-        {{0, 0}, {5, 5}, {5, 5}, {0, 0}, 1, 0, 0, 4},     // zero chord
+        {{0, 0}, {3, 0}, {6, 0}, {10, 0}, 1, 0, 0, 2},   // all inside the chord
+        {{0, 0}, {-5, 0}, {6, 0}, {10, 0}, 1, 0, 0, 3},  // one behind the start
+        {{0, 0}, {5, 5}, {5, 5}, {0, 0}, 1, 0, 0, 4},    // zero chord
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " angle " << c.angle << " cusp "

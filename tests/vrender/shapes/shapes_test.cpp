@@ -34,7 +34,7 @@ TEST(Ellipse, VertexCountFollowsRadiusAndScaleAndEndsWith88) {
         double r, scale;
         unsigned vertices;
     };
-    const Case cases[] = {{10, 1, 20}, {1, 1, 7},  {50, 1, 44}, {0, 1, 2},
+    const Case cases[] = {{10, 1, 20}, {1, 1, 7},   {50, 1, 44}, {0, 1, 2},
                           {24, 1, 31}, {24, 2, 44}, {12, 2, 31}, {3.5, 1, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "r " << c.r << " scale " << c.scale);
@@ -77,12 +77,9 @@ TEST(Arc, PointsRunFromStartToExactEnd) {
         unsigned vertices;
     };
     const Case cases[] = {
-        {24, 0, pi / 2, true, 9},
-        {24, pi / 2, 0, false, 9},
-        {4, pi, pi + pi * 0.5, true, 4},
-        {4, pi + pi * 0.5, 0.0, true, 4},  // wraps to 2 pi
-        {10, 0, 2 * pi, true, 21},
-        {0, 0, 1, true, 2},
+        {24, 0, pi / 2, true, 9},        {24, pi / 2, 0, false, 9},
+        {4, pi, pi + pi * 0.5, true, 4}, {4, pi + pi * 0.5, 0.0, true, 4},  // wraps to 2 pi
+        {10, 0, 2 * pi, true, 21},       {0, 0, 1, true, 2},
         {24, 0.1, 0.1, true, 1},  // empty sweep: the end point only
     };
     for (const Case& c : cases) {
@@ -106,11 +103,9 @@ TEST(RoundedRect, NormalisedRadiusAndCornerVertexCounts) {
         unsigned vertices;  // without the end command
     };
     const Case cases[] = {
-        {10, 20, 82, 44, 4, 4, 16},
-        {0, 0, 100, 20, 15, 10, 24},  // k = 20 / 30
-        {0, 0, 144, 48, 8, 8, 24},
-        {0, 0, 10, 10, 20, 5, 20},    // a circle
-        {82, 44, 10, 20, 4, 4, 16},   // corners given swapped
+        {10, 20, 82, 44, 4, 4, 16}, {0, 0, 100, 20, 15, 10, 24},  // k = 20 / 30
+        {0, 0, 144, 48, 8, 8, 24},  {0, 0, 10, 10, 20, 5, 20},    // a circle
+        {82, 44, 10, 20, 4, 4, 16},                               // corners given swapped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x2 - c.x1 << "x" << c.y2 - c.y1 << " r " << c.r);

@@ -39,7 +39,9 @@ void expectArc(const std::vector<Pt>& got, Pt c, double r, Pt first, Pt last, si
     for (const Pt& p : got) EXPECT_NEAR(std::hypot(p.x - c.x, p.y - c.y), r, 1e-12);
 }
 
-VertexDist vd(double x, double y) { return {x, y, 0}; }
+VertexDist vd(double x, double y) {
+    return {x, y, 0};
+}
 
 MathStroke pen(double width, LineJoin j = MiterJoin, InnerJoin ij = InnerMiter) {
     MathStroke s;
@@ -54,9 +56,8 @@ TEST(MathStroke, SetWidthStoresHalfWidthSignAndEpsilon) {
         double w, half, abs, eps;
         int sign;
     };
-    const Case cases[] = {{2, 1, 1, 1 / 1024.0, 1},
-                          {-3, -1.5, 1.5, -1.5 / 1024, -1},
-                          {0, 0, 0, 0, 1}};
+    const Case cases[] = {
+        {2, 1, 1, 1 / 1024.0, 1}, {-3, -1.5, 1.5, -1.5 / 1024, -1}, {0, 0, 0, 0, 1}};
     for (const Case& c : cases) {
         MathStroke s;
         s.SetWidth(c.w);
@@ -218,7 +219,7 @@ TEST(MathStroke, InnerJoins) {
     const Case cases[] = {
         {InnerBevel, 2, 10, {{9, 0}, {10, 1}}},
         {InnerMiter, 2, 10, {{9, 1}}},
-        {InnerJag, 2, 10, {{9, 1}}},    // miter while the offsets fit in the segments
+        {InnerJag, 2, 10, {{9, 1}}},  // miter while the offsets fit in the segments
         {InnerRound, 2, 10, {{9, 1}}},
         {InnerJag, 4, 1, {{8, 0}, {10, 0}, {10, 2}}},
         // Inner miter limited to max(1.01, 1/2) half-widths: reverts to a bevel.
@@ -228,8 +229,7 @@ TEST(MathStroke, InnerJoins) {
         SCOPED_TRACE(testing::Message() << "inner " << c.inner << " width " << c.width);
         const double l = c.len;
         Recorder r;
-        pen(c.width, MiterJoin, c.inner)
-            .CalcJoin(r, vd(10, l), vd(10, 0), vd(10 - l, 0), l, l);
+        pen(c.width, MiterJoin, c.inner).CalcJoin(r, vd(10, l), vd(10, 0), vd(10 - l, 0), l, l);
         expectPoints(r.pts, c.want);
     }
     // The round inner join goes out to the offset, back through the vertex,

@@ -90,11 +90,21 @@ TEST(VCGenStroke, ContourStructure) {
     };
     const Case cases[] = {
         {"open polyline: one polygon", {{0, 0}, {10, 0}, {10, 10}}, 0, {1, 104}, 2 + 1 + 2 + 1 + 1},
-        {"closed triangle: two contours", {{0, 0}, {10, 0}, {10, 10}}, 72, {1, 88, 1, 104}, 3 + 1 + 3 + 1},
-        {"last equals first, open", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, 0, {1, 104},
+        {"closed triangle: two contours",
+         {{0, 0}, {10, 0}, {10, 10}},
+         72,
+         {1, 88, 1, 104},
+         3 + 1 + 3 + 1},
+        {"last equals first, open",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
+         0,
+         {1, 104},
          2 + 1 + 1 + 2 + 1 + 1 + 1},
-        {"closed with a repeated first point", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, 72,
-         {1, 88, 1, 104}, 8},
+        {"closed with a repeated first point",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
+         72,
+         {1, 88, 1, 104},
+         8},
         {"closed with two points: stroked open", {{0, 0}, {10, 0}}, 72, {1, 104}, 5},
         {"one point", {{5, 5}}, 0, {}, 0},
         {"two coincident points", {{5, 5}, {5, 5}}, 0, {}, 0},
@@ -121,8 +131,16 @@ TEST(VCGenStroke, ClosedSquareOutlinesBothSides) {
     g.SetLineJoin(MiterJoin);
     std::vector<V> got = stroke(g, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 72);
     // Outer side in path order (joins at 0, 1, 2, 3), then the inner side walked back.
-    expectOutline(got, {{-1, -1, 1}, {11, -1, 2}, {11, 11, 2}, {-1, 11, 2}, {0, 0, 88},
-                        {1, 9, 1}, {9, 9, 2}, {9, 1, 2}, {1, 1, 2}, {0, 0, 104}});
+    expectOutline(got, {{-1, -1, 1},
+                        {11, -1, 2},
+                        {11, 11, 2},
+                        {-1, 11, 2},
+                        {0, 0, 88},
+                        {1, 9, 1},
+                        {9, 9, 2},
+                        {9, 1, 2},
+                        {1, 1, 2},
+                        {0, 0, 104}});
 }
 
 TEST(VCGenStroke, AddingAVertexRestartsPreparation) {
@@ -163,8 +181,16 @@ TEST(ConvStroke, StrokesEachContourOfAPath) {
     for (V& v : got) {
         if (IsEndPoly(v.cmd)) v.x = v.y = 0;
     }
-    expectOutline(got, {{0, 1, 1}, {0, -1, 2}, {10, -1, 2}, {10, 1, 2}, {0, 0, 104},
-                        {0, 21, 1}, {0, 19, 2}, {10, 19, 2}, {10, 21, 2}, {0, 0, 104}});
+    expectOutline(got, {{0, 1, 1},
+                        {0, -1, 2},
+                        {10, -1, 2},
+                        {10, 1, 2},
+                        {0, 0, 104},
+                        {0, 21, 1},
+                        {0, 19, 2},
+                        {10, 19, 2},
+                        {10, 21, 2},
+                        {0, 0, 104}});
 }
 
 }  // namespace
