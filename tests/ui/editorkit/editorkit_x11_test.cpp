@@ -5,6 +5,9 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "host/plugframe.hpp"
@@ -207,6 +210,43 @@ TEST_F(KitX11, PointerDragReachesTheHostAndFocusLossEndsIt) {
     frame.fire();  // its round trip makes sure the server has seen the ungrab
     EXPECT_FALSE(grabbedByOthers()) << "focus loss released the pointer grab";
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+}
+
+TEST_F(KitX11, InsideAGtkSocketXembedFocusLossEndsTheGesture) {
+    using namespace std::chrono_literals;
+    testsupport::x11::Process gtk(
+        {"/usr/bin/python3",
+         std::string(std::getenv("MORVANE_SOURCE_DIR")) + "/tests/ui/native/gtk_socket.py"});
+    std::istringstream ids(gtk.readLine(10s));
+    uint32_t socket = 0, toplevel = 0;
+    ids >> socket >> toplevel;
+    ASSERT_NE(socket, 0u) << "the GTK socket did not start";
+
+    Options o;
+    o.Input = native::InputKeyboard;
+    open(o);
+    ASSERT_EQ(view.attached(socket), vst3::kResultOk);
+    ASSERT_NE(content->kit, nullptr);
+    // Let the socket's embedding notice arrive, so focus goes through XEMBED.
+    const auto settle = std::chrono::steady_clock::now() + 300ms;
+    tickUntil([&] { return std::chrono::steady_clock::now() >= settle; });
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(toplevel)}));
+    content->kit->Window()->Focus();
+    ASSERT_TRUE(tickUntil([&] { return content->last(native::EventFocusIn) != nullptr; }));
+
+    drag = ParamDrag(HostParams(kit->ctx.Parameters));
+    ASSERT_TRUE(drag.Begin(1, 0, 0).ok());
+    content->kit->Track(&drag);
+    content->events.clear();
+    gtk.write("entry\n");
+    ASSERT_EQ(gtk.readLine(), "ok");
+    ASSERT_TRUE(tickUntil([&] { return content->last(native::EventFocusOut) != nullptr; }));
+    EXPECT_FALSE(drag.Active());
+    EXPECT_EQ(kit->inst.handler.calls(), (std::vector<std::string>{"beginEdit 1", "endEdit 1"}));
+
+    EXPECT_EQ(view.removed(), vst3::kResultOk);
+    gtk.write("quit\n");
+    gtk.wait(2s);
 }
 
 TEST_F(KitX11, ParentDestroyedWhileAttachedRemovesTheViewAtTheNextTick) {

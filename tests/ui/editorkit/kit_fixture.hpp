@@ -24,6 +24,7 @@ struct Recorder : Content, Attacher, Ticker, HostKeys {
     double scaleX = 0, scaleY = 0;
     std::vector<native::Event> events;
     int attached = 0, detached = 0, ticks = 0;
+    Kit* kit = nullptr;  // while attached
     std::vector<std::string> keys;
 
     EditorSize LogicalSize() override { return logical; }
@@ -41,8 +42,14 @@ struct Recorder : Content, Attacher, Ticker, HostKeys {
         if (onEvent) onEvent(kit, e);
         return true;
     }
-    void Attached(Kit&) override { attached++; }
-    void Detached(Kit&) override { detached++; }
+    void Attached(Kit& k) override {
+        attached++;
+        kit = &k;
+    }
+    void Detached(Kit&) override {
+        detached++;
+        kit = nullptr;
+    }
     void Tick(Kit& kit) override {
         ticks++;
         if (invalidateOnTick) kit.Invalidate();
