@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <thread>
 #include <cstdlib>
 
 #include "native_fixture.hpp"
@@ -73,10 +75,17 @@ TEST_F(PopupTest, PopupHoldsPointerAndKeyboardAndItsOwnerPumpsIt) {
 
     Frame f(120, 80, [](int, int) { return 0x2040FFFFu; });
     ASSERT_TRUE(p.Present(f.img).ok());
-    conn->sync();
-    const auto px = ReadPixels(*conn, id(p), 0, 0, 120, 80);
-    ASSERT_FALSE(px.values.empty());
-    EXPECT_EQ(px.at(60, 40), 0x2040FFu);
+    // The popup draws on its own connection: the server may take our read
+    // before it has read the other connection's image, so read until it lands.
+    uint32_t seen = 0;
+    for (int tries = 0; tries < 50 && seen != 0x2040FFu; ++tries) {
+        conn->sync();
+        const auto px = ReadPixels(*conn, id(p), 0, 0, 120, 80);
+        ASSERT_FALSE(px.values.empty());
+        seen = px.at(60, 40);
+        if (seen != 0x2040FFu) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(seen, 0x2040FFu);
 
     // A press far outside and an unused key: both reach the popup, nothing the host.
     rec.use = [](const Event&) { return false; };
