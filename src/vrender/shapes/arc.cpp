@@ -22,7 +22,13 @@ void Arc::SetApproximationScale(double s) {
 
 void Arc::normalize(double a1, double a2, bool ccw) {
     const double ra = (std::fabs(rx_) + std::fabs(ry_)) / 2;
-    da_ = std::acos(ra / (ra + 0.125 / scale_)) * 2;
+    // Rounded rectangles init one arc per corner with the same radius.
+    if (ra != stepRa_ || scale_ != stepScale_) {
+        stepRa_ = ra;
+        stepScale_ = scale_;
+        step_ = std::acos(ra / (ra + 0.125 / scale_)) * 2;
+    }
+    da_ = step_;
     if (ccw) {
         while (a2 < a1) a2 += std::numbers::pi * 2.0;
     } else {
@@ -42,14 +48,15 @@ void Arc::Rewind(unsigned) {
 
 unsigned Arc::Vertex(double* x, double* y) {
     if (IsStop(pathCmd_)) return PathCmdStop;
-    if ((angle_ < end_ - da_ / 4) != ccw_) {
-        *x = x_ + std::cos(end_) * rx_;
-        *y = y_ + std::sin(end_) * ry_;
+    // One angle per call, so its sine and cosine come from one library call.
+    const bool last = (angle_ < end_ - da_ / 4) != ccw_;
+    const double a = last ? end_ : angle_;
+    *x = x_ + std::cos(a) * rx_;
+    *y = y_ + std::sin(a) * ry_;
+    if (last) {
         pathCmd_ = PathCmdStop;
         return PathCmdLineTo;
     }
-    *x = x_ + std::cos(angle_) * rx_;
-    *y = y_ + std::sin(angle_) * ry_;
     angle_ += da_;
     const unsigned cmd = pathCmd_;
     pathCmd_ = PathCmdLineTo;

@@ -1,6 +1,8 @@
 // An elliptic arc between two angles as a polyline (open: no end command).
 #pragma once
 
+#include <limits>
+
 #include "vrender/basics/path_cmd.hpp"
 
 namespace vrender::shapes {
@@ -28,6 +30,10 @@ class Arc {
     bool ccw_ = true;
     bool initialized_ = false;
     unsigned pathCmd_ = basics::PathCmdStop;
+    // The angle step of the last radius and scale seen (NaN: none yet).
+    double stepRa_ = std::numeric_limits<double>::quiet_NaN();
+    double stepScale_ = std::numeric_limits<double>::quiet_NaN();
+    double step_ = 0;
 };
 
 }  // namespace vrender::shapes
