@@ -8,6 +8,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "framework/info/info.hpp"
 #include "host/loader.hpp"
@@ -45,6 +47,23 @@ TEST_F(BundleTest, FactoryIsSharedWhileHeldAndRecreatedAfterLastRelease) {
     EXPECT_EQ(c.addRef(), 2u);  // a fresh object with one reference
     c.release();
     EXPECT_EQ(c.release(), 0u);
+}
+
+TEST_F(BundleTest, FactoryMayBeObtainedAndReleasedFromSeveralThreads) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 500; ++i) {
+                Factory f{module_->GetFactory()};
+                ASSERT_NE(f.f, nullptr);
+                EXPECT_EQ(f.countClasses(), 2);
+                f.release();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    Factory f{module_->GetFactory()};
+    EXPECT_EQ(f.release(), 0u);  // nothing left over: this was a fresh object
 }
 
 TEST_F(BundleTest, FactoryAnswersOnlyFUnknownAndIPluginFactory) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "host/handler.hpp"
 #include "plugin/entries.hpp"
@@ -180,6 +182,23 @@ TEST(ComponentWrapper, EditNotificationsReachTheHandler) {
     EXPECT_EQ(h.calls(), (std::vector<std::string>{"beginEdit 1", "performEdit 1 0.25", "endEdit 1",
                                                    "restartComponent 8"}));
     EXPECT_EQ(h.refs(), 1);
+}
+
+TEST(ComponentWrapper, HandlerMayBeReplacedWhileNotificationsRun) {
+    plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
+    testhost::ComponentHandler a, b;
+    std::atomic<bool> stop{false};
+    std::thread editor([&] {
+        while (!stop.load()) w.notifyParamPerformEdit(0, 0.5);
+    });
+    for (int i = 0; i < 2000; ++i) {
+        w.setComponentHandler(i % 3 == 0 ? a.iface() : i % 3 == 1 ? b.iface() : nullptr);
+    }
+    stop = true;
+    editor.join();
+    w.releaseComponentHandler();
+    EXPECT_EQ(a.refs(), 0);
+    EXPECT_EQ(b.refs(), 0);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ public:
     }
     int32_t OutputEventCapacity(int32_t) override { return control.outputEventCapacity; }
     void SetLatencyChangeNotifier(std::function<void()> notify) override {
+        std::lock_guard lock(control.mu);
         control.notifyLatency = std::move(notify);
     }
     plugin::FactoryProgramList FactoryPrograms() override {
