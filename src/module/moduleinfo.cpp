@@ -1,11 +1,13 @@
 // Prints the moduleinfo.json of a built plug-in module: loads it as a host
-// does and reports its factory and classes.
+// does for the factory and class IDs, and takes each class's version and
+// sub-categories from the product's own class descriptions.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <string>
 
 #include "common/format.hpp"
+#include "morvane/product.hpp"
 #include "vst3/factory.hpp"
 
 namespace {
@@ -26,13 +28,28 @@ std::string jsonText(const char* s) {
     return out + "\"";
 }
 
+// "Fx|Distortion" as ["Fx", "Distortion"].
+std::string jsonList(const std::string& categories) {
+    std::string out = "[";
+    size_t start = 0;
+    while (start <= categories.size()) {
+        size_t end = categories.find('|', start);
+        if (end == std::string::npos) end = categories.size();
+        if (out.size() > 1) out += ", ";
+        out += jsonText(categories.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s MODULE.so NAME VERSION\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s MODULE.so VERSION\n", argv[0]);
         return 2;
     }
+    const plugin::Product product = morvane::Product();
     void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) {
         std::fprintf(stderr, "moduleinfo: %s\n", dlerror());
@@ -48,8 +65,8 @@ int main(int argc, char** argv) {
     vst3::PFactoryInfo fi{};
     f->lpVtbl->getFactoryInfo(f, &fi);
     std::string out = "{\n";
-    out += common::Sprintf("  \"Name\": %s,\n  \"Version\": %s,\n", jsonText(argv[2]),
-                           jsonText(argv[3]));
+    out += common::Sprintf("  \"Name\": %s,\n  \"Version\": %s,\n",
+                           jsonText(product.Name.c_str()), jsonText(argv[2]));
     out += "  \"Factory Info\": {\n";
     out += common::Sprintf("    \"Vendor\": %s,\n    \"URL\": %s,\n    \"E-Mail\": %s,\n",
                            jsonText(fi.vendor), jsonText(fi.url), jsonText(fi.email));
@@ -62,15 +79,18 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < n; ++i) {
         vst3::PClassInfo ci{};
         if (f->lpVtbl->getClassInfo(f, i, &ci) != vst3::kResultOk) continue;
+        framework::info::Info info;
+        if (static_cast<size_t>(i) < product.Classes.size()) info = product.Classes[i]->GetInfo();
         char cid[33];
         vst3::FormatUid(ci.cid, cid);
         out += common::Sprintf(
             "    {\n      \"CID\": \"%s\",\n      \"Category\": %s,\n      \"Name\": %s,\n"
             "      \"Vendor\": %s,\n      \"Version\": %s,\n"
-            "      \"Sub Categories\": [\"Fx\", \"Distortion\"],\n"
+            "      \"Sub Categories\": %s,\n"
             "      \"Cardinality\": %d\n    }%s\n",
-            cid, jsonText(ci.category), jsonText(ci.name), jsonText(fi.vendor),
-            jsonText(argv[3]), ci.cardinality, i + 1 < n ? "," : "");
+            cid, jsonText(ci.category), jsonText(ci.name), jsonText(info.Vendor.c_str()),
+            jsonText(info.Version.c_str()), jsonList(info.Category), ci.cardinality,
+            i + 1 < n ? "," : "");
     }
     out += "  ]\n}\n";
     std::fputs(out.c_str(), stdout);
