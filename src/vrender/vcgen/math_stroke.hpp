@@ -55,7 +55,7 @@ class MathStroke {
             widthSign_ = 1;
         }
         widthEps_ = width_ / 1024.0;
-        arcStep_ = calcArcStep();
+        setArcStep();
     }
     double Width() const { return width_ * 2.0; }
     double HalfWidth() const { return width_; }
@@ -77,13 +77,29 @@ class MathStroke {
     double InnerMiterLimit() const { return innerMiterLimit_; }
     void SetApproximationScale(double s) {
         approxScale_ = s;
-        arcStep_ = calcArcStep();
+        setArcStep();
     }
     double ApproximationScale() const { return approxScale_; }
 
     // The angle step of round caps and joins: chords stay within 1/8 device
     // pixel of the pen's circle.
     double ArcStep() const { return arcStep_; }
+
+    // The arc at (x, y) from offset (dx1, dy1) to offset (dx2, dy2) on the pen's
+    // circle, with the ends; CalcArcReference is its plain form (angles always).
+    template <class Consumer>
+    void CalcArc(Consumer& vc, double x, double y, double dx1, double dy1, double dx2,
+                 double dy2) const {
+        if (arcHasNoInterior(dx1, dy1, dx2, dy2)) {
+            vc.Add(x + dx1, y + dy1);
+            vc.Add(x + dx2, y + dy2);
+            return;
+        }
+        CalcArcReference(vc, x, y, dx1, dy1, dx2, dy2);
+    }
+    template <class Consumer>
+    void CalcArcReference(Consumer& vc, double x, double y, double dx1, double dy1, double dx2,
+                          double dy2) const;
 
     // The cap at v0 of the segment v0→v1 of length len.
     template <class Consumer>
@@ -98,9 +114,20 @@ class MathStroke {
     double calcArcStep() const {
         return std::acos(widthAbs_ / (widthAbs_ + 0.125 / approxScale_)) * 2;
     }
-    template <class Consumer>
-    void calcArc(Consumer& vc, double x, double y, double dx1, double dy1, double dx2,
-                 double dy2) const;
+    void setArcStep() {
+        arcStep_ = calcArcStep();
+        // A margin of 1e-6 of the step keeps the test below clear of rounding.
+        arcTurnLimit_ = arcStep_ < 1.5 ? std::tan(arcStep_ * (1 - 1e-6)) : 0;
+    }
+    // True when the arc from offset 1 to offset 2 turns clearly forwards and
+    // clearly less than one step: the angles would then give no point between
+    // the two ends, which this finds without them.
+    bool arcHasNoInterior(double dx1, double dy1, double dx2, double dy2) const {
+        const double cross = (dx1 * dy2 - dy1 * dx2) * widthSign_;
+        const double dot = dx1 * dx2 + dy1 * dy2;
+        const double norms = (dx1 * dx1 + dy1 * dy1) * (dx2 * dx2 + dy2 * dy2);
+        return dot > 0 && cross > 0 && cross * cross > 1e-14 * norms && cross < dot * arcTurnLimit_;
+    }
     template <class Consumer>
     void calcMiter(Consumer& vc, const VertexDist& v0, const VertexDist& v1, const VertexDist& v2,
                    double dx1, double dy1, double dx2, double dy2, LineJoin lj, double mlimit,
@@ -116,13 +143,14 @@ class MathStroke {
     LineCap lineCap_ = ButtCap;
     LineJoin lineJoin_ = MiterJoin;
     InnerJoin innerJoin_ = InnerMiter;
-    // Kept with the width and scale it follows from: every round cap and join uses it.
+    // Kept with the width and scale they follow from: every round cap and join uses them.
     double arcStep_ = calcArcStep();
+    double arcTurnLimit_ = std::tan(arcStep_ * (1 - 1e-6));
 };
 
 template <class Consumer>
-void MathStroke::calcArc(Consumer& vc, double x, double y, double dx1, double dy1, double dx2,
-                         double dy2) const {
+void MathStroke::CalcArcReference(Consumer& vc, double x, double y, double dx1, double dy1,
+                                  double dx2, double dy2) const {
     double a1 = std::atan2(dy1 * widthSign_, dx1 * widthSign_);
     double a2 = std::atan2(dy2 * widthSign_, dx2 * widthSign_);
     double da = ArcStep();
@@ -188,7 +216,7 @@ void MathStroke::calcMiter(Consumer& vc, const VertexDist& v0, const VertexDist&
             vc.Add(v1.X + dx2, v1.Y - dy2);
             break;
         case MiterJoinRound:
-            calcArc(vc, v1.X, v1.Y, dx1, -dy1, dx2, -dy2);
+            CalcArc(vc, v1.X, v1.Y, dx1, -dy1, dx2, -dy2);
             break;
         default:
             if (intersectionFailed) {
@@ -288,7 +316,7 @@ void MathStroke::CalcJoin(Consumer& vc, const VertexDist& v0, const VertexDist& 
                 } else {
                     vc.Add(v1.X + dx1, v1.Y - dy1);
                     vc.Add(v1.X, v1.Y);
-                    calcArc(vc, v1.X, v1.Y, dx2, -dy2, dx1, -dy1);
+                    CalcArc(vc, v1.X, v1.Y, dx2, -dy2, dx1, -dy1);
                     vc.Add(v1.X, v1.Y);
                     vc.Add(v1.X + dx2, v1.Y - dy2);
                 }
@@ -322,7 +350,7 @@ void MathStroke::CalcJoin(Consumer& vc, const VertexDist& v0, const VertexDist& 
             calcMiter(vc, v0, v1, v2, dx1, dy1, dx2, dy2, lineJoin_, miterLimit_, dbevel);
             break;
         case RoundJoin:
-            calcArc(vc, v1.X, v1.Y, dx1, -dy1, dx2, -dy2);
+            CalcArc(vc, v1.X, v1.Y, dx1, -dy1, dx2, -dy2);
             break;
         default:  // BevelJoin
             vc.Add(v1.X + dx1, v1.Y - dy1);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace vrender::vcgen {
@@ -247,6 +250,47 @@ TEST(CalcIntersection, ParallelLinesDoNotIntersect) {
     EXPECT_DOUBLE_EQ(x, 5);
     EXPECT_DOUBLE_EQ(y, 5);
     EXPECT_FALSE(CalcIntersection(0, 0, 10, 0, 0, 1, 10, 1, &x, &y));
+}
+
+}  // namespace
+}  // namespace vrender::vcgen
+
+namespace vrender::vcgen {
+namespace {
+
+// The shortcut for arcs without interior points against the plain angle
+// form, bit for bit.
+TEST(MathStroke, ArcShortcutEqualsThePlainFormBitForBit) {
+    std::mt19937_64 rng(20261230);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double pi = std::numbers::pi;
+    for (int i = 0; i < 200000; ++i) {
+        const double width = (unit(rng) < 0.5 ? -1 : 1) * (0.05 + 30 * unit(rng) * unit(rng));
+        const double scale = std::array{0.5, 1.0, 2.0, 3.0}[i % 4];
+        MathStroke s;
+        s.SetWidth(width);
+        s.SetApproximationScale(scale);
+        const double h = width / 2;
+        const double a = 2 * pi * unit(rng);
+        // Turns around the one-step threshold, with exact zeros and tiny ones.
+        double turn = (unit(rng) * 4 - 2) * s.ArcStep();
+        if (i % 17 == 0) turn = 0;
+        if (i % 19 == 0) turn = (unit(rng) - 0.5) * 1e-12;
+        const double dx1 = h * std::cos(a), dy1 = h * std::sin(a);
+        const double dx2 = h * std::cos(a + turn), dy2 = h * std::sin(a + turn);
+        const double x = 100 * unit(rng), y = 100 * unit(rng);
+        Recorder fast, plain;
+        s.CalcArc(fast, x, y, dx1, dy1, dx2, dy2);
+        s.CalcArcReference(plain, x, y, dx1, dy1, dx2, dy2);
+        bool same = fast.pts.size() == plain.pts.size();
+        for (size_t k = 0; same && k < fast.pts.size(); ++k) {
+            same = std::memcmp(&fast.pts[k], &plain.pts[k], sizeof(Pt)) == 0;
+        }
+        ASSERT_TRUE(same) << std::hexfloat << "reproduce: SetWidth(" << width
+                          << "), SetApproximationScale(" << scale << "), CalcArc(x " << x << ", y "
+                          << y << ", " << dx1 << ", " << dy1 << ", " << dx2 << ", " << dy2
+                          << "): " << fast.pts.size() << " vs " << plain.pts.size() << " points";
+    }
 }
 
 }  // namespace
