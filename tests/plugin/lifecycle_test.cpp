@@ -166,6 +166,7 @@ TEST_F(Lifecycle, LatencyNotifierAsksTheHostToRestart) {
     ASSERT_TRUE(control_->notifyLatency);
     control_->notifyLatency();
     EXPECT_EQ(handler.calls(), std::vector<std::string>{"restartComponent 8"});
+    ctl->lpVtbl->setComponentHandler(ctl, nullptr);  // the handler dies with this scope
     Release(ctl);
 }
 
