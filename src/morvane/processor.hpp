@@ -37,7 +37,8 @@ class processor : public plugin::Processor,
                   public plugin::FactoryProgramProvider,
                   public plugin::ControllerParameterProcessor,
                   public plugin::AutomationParameterProcessor,
-                  public plugin::StatefulProcessor {
+                  public plugin::StatefulProcessor,
+                  public plugin::EditorProvider {
   public:
     explicit processor(kind mode);
 
@@ -62,7 +63,12 @@ class processor : public plugin::Processor,
     common::Error SaveCustomState(framework::state::Writer& w) override;
     common::Error LoadCustomState(framework::state::Reader& r) override;
 
+    // The editor of editor.cpp.
+    std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& ctx) override;
+
     kind mode() const { return mode_; }
+    // "Number of Coeffs" and "Transition".
+    const framework::param::Parameter* const* controls() const { return controls_; }
     bool transitionReset() const { return transitionReset_.load(); }
     // The coefficient count and transition bandwidth in force (0 before Initialize).
     int order() const { return order_; }

@@ -13,6 +13,7 @@
 #include "tools/render/module_loader.hpp"
 #include "tools/render/options.hpp"
 #include "tools/render/signal.hpp"
+#include "tools/render/snapshot.hpp"
 #include "tools/render/wav.hpp"
 
 namespace render {
@@ -74,6 +75,13 @@ int run(int argc, char** argv) {
     if (err) {
         std::fprintf(stderr, "%s\n\n%s", err.message().c_str(), kUsage);
         return 2;
+    }
+    if (!opt.snapshot.empty()) {
+        if (common::Error e = WriteSnapshot(opt.snapshot, opt.className, opt.scale)) {
+            std::fprintf(stderr, "%s\n", e.message().c_str());
+            return 1;
+        }
+        return 0;
     }
     if (opt.bundle.empty()) opt.bundle = defaultBundle();
 

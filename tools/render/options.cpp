@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --compensate          shift the plug-in's latency out of the output\n"
     "  --realtime            announce realtime processing instead of offline\n"
     "  --list                list the classes and parameters, render nothing\n"
+    "  --snapshot PNG        paint the editor of --class offscreen into PNG, render nothing\n"
+    "  --scale S             content scale of the snapshot (default 1)\n"
     "  --quiet               print nothing but errors\n"
     "  -h, --help            this text\n";
 
@@ -101,6 +103,12 @@ common::Result<Options> ParseOptions(int argc, char** argv) {
             } else {
                 o.seconds = n;
             }
+        } else if (a == "--snapshot") {
+            err = value(o.snapshot);
+        } else if (a == "--scale") {
+            if (!(err = value(v)) && (!parseNumber(v, o.scale) || !(o.scale > 0))) {
+                err = common::Errorf("render: --scale takes a positive number, not %q", v);
+            }
         } else if (a == "--compensate") {
             o.compensate = true;
         } else if (a == "--realtime") {
@@ -116,7 +124,7 @@ common::Result<Options> ParseOptions(int argc, char** argv) {
         }
         if (err) return {o, err};
     }
-    if (o.help || o.list) return {o, {}};
+    if (o.help || o.list || (!o.snapshot.empty() && files.empty())) return {o, {}};
     if (files.size() == 1) {
         o.output = files[0];
     } else if (files.size() == 2) {

@@ -31,6 +31,8 @@ struct Options {
     bool quiet = false;
     bool realtime = false;
     std::string input, output;
+    std::string snapshot;  // a PNG of the editor instead of a render
+    double scale = 1;      // of the snapshot
     bool help = false;
 };
 
