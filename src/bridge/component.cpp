@@ -12,13 +12,21 @@ namespace {
 using plugin::Handle;
 using vst3::tresult;
 
-Component* fromSelf(void* self) { return static_cast<Component*>(self); }
-Component* fromAudio(void* self) { return static_cast<AudioProcessorInterface*>(self)->component; }
+Component* fromSelf(void* self) {
+    return static_cast<Component*>(self);
+}
+Component* fromAudio(void* self) {
+    return static_cast<AudioProcessorInterface*>(self)->component;
+}
 Component* fromController(void* self) {
     return static_cast<EditControllerInterface*>(self)->component;
 }
-Component* fromMidi(void* self) { return static_cast<MIDIMappingInterface*>(self)->component; }
-Handle handleOf(Component* c) { return c->goComponent; }
+Component* fromMidi(void* self) {
+    return static_cast<MIDIMappingInterface*>(self)->component;
+}
+Handle handleOf(Component* c) {
+    return c->goComponent;
+}
 
 // Any face answers for the whole object (FUnknown identity is the IComponent face).
 tresult queryObject(Component* c, const char* iid, void** obj) {
@@ -41,7 +49,9 @@ tresult queryObject(Component* c, const char* iid, void** obj) {
     return vst3::kResultOk;
 }
 
-uint32_t addRefObject(Component* c) { return static_cast<uint32_t>(c->refCount.fetch_add(1) + 1); }
+uint32_t addRefObject(Component* c) {
+    return static_cast<uint32_t>(c->refCount.fetch_add(1) + 1);
+}
 
 uint32_t releaseObject(Component* c) {
     const int32_t n = c->refCount.fetch_sub(1) - 1;
@@ -57,8 +67,12 @@ uint32_t releaseObject(Component* c) {
 tresult component_queryInterface(void* self, const char* iid, void** obj) {
     return queryObject(fromSelf(self), iid, obj);
 }
-uint32_t component_addRef(void* self) { return addRefObject(fromSelf(self)); }
-uint32_t component_release(void* self) { return releaseObject(fromSelf(self)); }
+uint32_t component_addRef(void* self) {
+    return addRefObject(fromSelf(self));
+}
+uint32_t component_release(void* self) {
+    return releaseObject(fromSelf(self));
+}
 tresult component_initialize(void* self, void* context) {
     return plugin::GoComponentInitialize(handleOf(fromSelf(self)), context);
 }
@@ -101,8 +115,12 @@ tresult component_getState(void* self, void* stream) {
 tresult audio_queryInterface(void* self, const char* iid, void** obj) {
     return queryObject(fromAudio(self), iid, obj);
 }
-uint32_t audio_addRef(void* self) { return addRefObject(fromAudio(self)); }
-uint32_t audio_release(void* self) { return releaseObject(fromAudio(self)); }
+uint32_t audio_addRef(void* self) {
+    return addRefObject(fromAudio(self));
+}
+uint32_t audio_release(void* self) {
+    return releaseObject(fromAudio(self));
+}
 tresult audio_setBusArrangements(void* self, vst3::SpeakerArrangement* inputs, int32_t numIns,
                                  vst3::SpeakerArrangement* outputs, int32_t numOuts) {
     return plugin::GoAudioSetBusArrangements(handleOf(fromAudio(self)), inputs, numIns, outputs,
@@ -135,11 +153,19 @@ uint32_t audio_getTailSamples(void* self) {
 tresult controller_queryInterface(void* self, const char* iid, void** obj) {
     return queryObject(fromController(self), iid, obj);
 }
-uint32_t controller_addRef(void* self) { return addRefObject(fromController(self)); }
-uint32_t controller_release(void* self) { return releaseObject(fromController(self)); }
+uint32_t controller_addRef(void* self) {
+    return addRefObject(fromController(self));
+}
+uint32_t controller_release(void* self) {
+    return releaseObject(fromController(self));
+}
 // Initialised and terminated through the IComponent face only.
-tresult controller_initialize(void*, void*) { return vst3::kResultOk; }
-tresult controller_terminate(void*) { return vst3::kResultOk; }
+tresult controller_initialize(void*, void*) {
+    return vst3::kResultOk;
+}
+tresult controller_terminate(void*) {
+    return vst3::kResultOk;
+}
 tresult controller_setComponentState(void* self, void* stream) {
     return plugin::GoEditControllerSetComponentState(handleOf(fromController(self)), stream);
 }
@@ -157,13 +183,13 @@ tresult controller_getParameterInfo(void* self, int32_t index, vst3::ParameterIn
 }
 tresult controller_getParamStringByValue(void* self, uint32_t id, double value,
                                          vst3::TChar* string) {
-    return plugin::GoEditControllerGetParamStringByValue(handleOf(fromController(self)), id,
-                                                         value, string);
+    return plugin::GoEditControllerGetParamStringByValue(handleOf(fromController(self)), id, value,
+                                                         string);
 }
 tresult controller_getParamValueByString(void* self, uint32_t id, vst3::TChar* string,
                                          double* value) {
-    return plugin::GoEditControllerGetParamValueByString(handleOf(fromController(self)), id,
-                                                         string, value);
+    return plugin::GoEditControllerGetParamValueByString(handleOf(fromController(self)), id, string,
+                                                         value);
 }
 double controller_normalizedParamToPlain(void* self, uint32_t id, double value) {
     return plugin::GoEditControllerNormalizedParamToPlain(handleOf(fromController(self)), id,
@@ -190,42 +216,55 @@ void* controller_createView(void* self, const char* name) {
 tresult midi_mapping_query(void* self, const char* iid, void** obj) {
     return queryObject(fromMidi(self), iid, obj);
 }
-uint32_t midi_mapping_add_ref(void* self) { return addRefObject(fromMidi(self)); }
-uint32_t midi_mapping_release(void* self) { return releaseObject(fromMidi(self)); }
-tresult midi_mapping_assignment(void* self, int32_t busIndex, int16_t channel,
-                                int16_t controller, uint32_t* id) {
+uint32_t midi_mapping_add_ref(void* self) {
+    return addRefObject(fromMidi(self));
+}
+uint32_t midi_mapping_release(void* self) {
+    return releaseObject(fromMidi(self));
+}
+tresult midi_mapping_assignment(void* self, int32_t busIndex, int16_t channel, int16_t controller,
+                                uint32_t* id) {
     if (id == nullptr) return vst3::kInvalidArgument;
     return plugin::GoGetMIDIControllerAssignment(handleOf(fromMidi(self)), busIndex, channel,
                                                  controller, id);
 }
 
 constexpr vst3::IComponentVtbl componentVtbl = {
-    component_queryInterface, component_addRef,        component_release,
-    component_initialize,     component_terminate,     component_getControllerClassId,
-    component_setIoMode,      component_getBusCount,   component_getBusInfo,
-    component_getRoutingInfo, component_activateBus,   component_setActive,
+    component_queryInterface, component_addRef,      component_release,
+    component_initialize,     component_terminate,   component_getControllerClassId,
+    component_setIoMode,      component_getBusCount, component_getBusInfo,
+    component_getRoutingInfo, component_activateBus, component_setActive,
     component_setState,       component_getState,
 };
 
 constexpr vst3::IAudioProcessorVtbl audioProcessorVtbl = {
-    audio_queryInterface,       audio_addRef,
-    audio_release,              audio_setBusArrangements,
-    audio_getBusArrangement,    audio_canProcessSampleSize,
-    audio_getLatencySamples,    audio_setupProcessing,
-    audio_setProcessing,        audio_process,
+    audio_queryInterface,    audio_addRef,
+    audio_release,           audio_setBusArrangements,
+    audio_getBusArrangement, audio_canProcessSampleSize,
+    audio_getLatencySamples, audio_setupProcessing,
+    audio_setProcessing,     audio_process,
     audio_getTailSamples,
 };
 
 constexpr vst3::IEditControllerVtbl editControllerVtbl = {
-    controller_queryInterface,        controller_addRef,
-    controller_release,               controller_initialize,
-    controller_terminate,             controller_setComponentState,
-    controller_setState,              controller_getState,
-    controller_getParameterCount,     controller_getParameterInfo,
-    controller_getParamStringByValue, controller_getParamValueByString,
-    controller_normalizedParamToPlain, controller_plainParamToNormalized,
-    controller_getParamNormalized,    controller_setParamNormalized,
-    controller_setComponentHandler,   controller_createView,
+    controller_queryInterface,
+    controller_addRef,
+    controller_release,
+    controller_initialize,
+    controller_terminate,
+    controller_setComponentState,
+    controller_setState,
+    controller_getState,
+    controller_getParameterCount,
+    controller_getParameterInfo,
+    controller_getParamStringByValue,
+    controller_getParamValueByString,
+    controller_normalizedParamToPlain,
+    controller_plainParamToNormalized,
+    controller_getParamNormalized,
+    controller_setParamNormalized,
+    controller_setComponentHandler,
+    controller_createView,
 };
 
 constexpr vst3::IMidiMappingVtbl midiMappingVtbl = {

@@ -55,6 +55,8 @@ Component* createComponent(uintptr_t handle);
 void initProgramInfo(ProgramInfoInterface* face, void* owner, uintptr_t handle);
 
 // For tests: the record's count.
-inline int32_t componentRefCount(const Component* c) { return c->refCount.load(); }
+inline int32_t componentRefCount(const Component* c) {
+    return c->refCount.load();
+}
 
 }  // namespace bridge

@@ -17,7 +17,9 @@ using vst3::tresult;
 std::mutex factoryMu;
 PluginFactory* globalFactory = nullptr;
 
-PluginFactory* self(void* p) { return static_cast<PluginFactory*>(p); }
+PluginFactory* self(void* p) {
+    return static_cast<PluginFactory*>(p);
+}
 
 // All factory slots: any host thread.
 tresult factory_queryInterface(void* p, const char* iid, void** obj) {
@@ -30,7 +32,9 @@ tresult factory_queryInterface(void* p, const char* iid, void** obj) {
     return vst3::kNoInterface;
 }
 
-uint32_t factory_addRef(void* p) { return static_cast<uint32_t>(self(p)->refCount.fetch_add(1) + 1); }
+uint32_t factory_addRef(void* p) {
+    return static_cast<uint32_t>(self(p)->refCount.fetch_add(1) + 1);
+}
 
 uint32_t factory_release(void* p) {
     std::unique_lock lock(factoryMu);
@@ -50,7 +54,9 @@ tresult factory_getFactoryInfo(void*, vst3::PFactoryInfo* info) {
     return vst3::kResultOk;
 }
 
-int32_t factory_countClasses(void*) { return plugin::GoCountClasses(); }
+int32_t factory_countClasses(void*) {
+    return plugin::GoCountClasses();
+}
 
 tresult factory_getClassInfo(void*, int32_t index, vst3::PClassInfo* info) {
     if (info == nullptr) return vst3::kInvalidArgument;

@@ -23,7 +23,9 @@ vst3::tresult getPoint(vst3::IParamValueQueue* queue, int32_t index, int32_t* sa
 
 int32_t getEventCount(vst3::IEventList* list);
 vst3::tresult getEvent(vst3::IEventList* list, int32_t index, vst3::Event* event);
-inline uint16_t getEventType(const vst3::Event* event) { return event->type; }
+inline uint16_t getEventType(const vst3::Event* event) {
+    return event->type;
+}
 inline const vst3::NoteOnEvent* getNoteOnEvent(const vst3::Event* event) {
     return &event->noteOn;
 }
@@ -50,6 +52,8 @@ vst3::tresult componentHandler_setDirty(vst3::IComponentHandler* h);
 void funknown_addRef(void* unknown);
 void funknown_release(void* unknown);
 
-inline vst3::tresult editor_invalid_argument() { return vst3::kInvalidArgument; }
+inline vst3::tresult editor_invalid_argument() {
+    return vst3::kInvalidArgument;
+}
 
 }  // namespace bridge

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     vst3::PFactoryInfo fi{};
     f->lpVtbl->getFactoryInfo(f, &fi);
     std::string out = "{\n";
-    out += common::Sprintf("  \"Name\": %s,\n  \"Version\": %s,\n",
-                           jsonText(product.Name.c_str()), jsonText(argv[2]));
+    out += common::Sprintf("  \"Name\": %s,\n  \"Version\": %s,\n", jsonText(product.Name.c_str()),
+                           jsonText(argv[2]));
     out += "  \"Factory Info\": {\n";
     out += common::Sprintf("    \"Vendor\": %s,\n    \"URL\": %s,\n    \"E-Mail\": %s,\n",
                            jsonText(fi.vendor), jsonText(fi.url), jsonText(fi.email));

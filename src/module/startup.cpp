@@ -28,6 +28,8 @@ const bool startedUp = (waitForStartup(), true);
 
 }  // namespace
 
-void waitForStartup() noexcept { std::call_once(registered, registerProduct); }
+void waitForStartup() noexcept {
+    std::call_once(registered, registerProduct);
+}
 
 }  // namespace module

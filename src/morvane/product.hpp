@@ -23,7 +23,7 @@ inline constexpr const char* retainedID = "com.ostrel.morvane.retained";
 
 // One class descriptor.
 class tanhPlugin : public framework::info::Plugin {
-public:
+  public:
     tanhPlugin(kind mode, std::string id, std::string name)
         : mode_(mode), id_(std::move(id)), name_(std::move(name)) {}
 
@@ -32,7 +32,7 @@ public:
 
     kind mode() const { return mode_; }
 
-private:
+  private:
     kind mode_;
     std::string id_;
     std::string name_;

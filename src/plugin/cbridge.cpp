@@ -15,7 +15,9 @@ namespace plugin {
 
 namespace {
 
-void logLine(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }
+void logLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 }  // namespace
 

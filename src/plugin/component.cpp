@@ -11,14 +11,22 @@ namespace plugin {
 
 uint64_t busArrangementFor(int32_t channels) {
     switch (channels) {
-        case 1: return vst3::kSpeakerM;
-        case 2: return vst3::kStereo;
-        case 4: return 0x33;
-        case 5: return 0x37;
-        case 6: return 0x3F;
-        case 7: return 0x637;
-        case 8: return 0x63F;
-        default: break;
+        case 1:
+            return vst3::kSpeakerM;
+        case 2:
+            return vst3::kStereo;
+        case 4:
+            return 0x33;
+        case 5:
+            return 0x37;
+        case 6:
+            return 0x3F;
+        case 7:
+            return 0x637;
+        case 8:
+            return 0x63F;
+        default:
+            break;
     }
     if (channels <= 0) return 0;
     if (channels >= 64) return ~uint64_t{0};
@@ -80,8 +88,8 @@ int32_t componentImpl::GetBusCount(int32_t mediaType, int32_t direction) {
     return config != nullptr ? config->GetBusCount(mediaType, direction) : 0;
 }
 
-common::Result<framework::bus::Info> componentImpl::GetBusInfo(int32_t mediaType,
-                                                               int32_t direction, int32_t index) {
+common::Result<framework::bus::Info> componentImpl::GetBusInfo(int32_t mediaType, int32_t direction,
+                                                               int32_t index) {
     trace("IComponent.getBusInfo", mediaType, direction, index);
     framework::bus::Configuration* config = buses();
     std::optional<framework::bus::Info> info;
@@ -105,9 +113,8 @@ common::Error componentImpl::SetActive(bool state) {
     return processor->SetActive(state);
 }
 
-common::Error componentImpl::SetBusArrangements(
-    std::span<const vst3::SpeakerArrangement> inputs,
-    std::span<const vst3::SpeakerArrangement> outputs) {
+common::Error componentImpl::SetBusArrangements(std::span<const vst3::SpeakerArrangement> inputs,
+                                                std::span<const vst3::SpeakerArrangement> outputs) {
     trace("IAudioProcessor.setBusArrangements", static_cast<int64_t>(inputs.size()),
           static_cast<int64_t>(outputs.size()));
     framework::bus::Configuration* config = buses();
@@ -133,7 +140,8 @@ common::Result<vst3::SpeakerArrangement> componentImpl::GetBusArrangement(int32_
     trace("IAudioProcessor.getBusArrangement", direction, index);
     framework::bus::Configuration* config = buses();
     std::optional<framework::bus::Info> info;
-    if (config != nullptr) info = config->GetBusInfo(framework::bus::MediaTypeAudio, direction, index);
+    if (config != nullptr)
+        info = config->GetBusInfo(framework::bus::MediaTypeAudio, direction, index);
     if (!info) {
         return {0, common::Errorf("%w: direction=%d, index=%d", framework::bus::ErrBusNotFound,
                                   direction, index)};

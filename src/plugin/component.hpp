@@ -43,7 +43,7 @@ struct ParameterInfo {
 };
 
 class componentImpl {
-public:
+  public:
     // newComponent: the first context is built for 8192 samples, without bus views.
     explicit componentImpl(std::unique_ptr<Processor> p);
     ~componentImpl();
@@ -110,7 +110,7 @@ public:
     double cValue = 0;
     vst3::Event cEvent{};
 
-private:
+  private:
     void traceCall(std::string_view method, int64_t a, int64_t b, int64_t c, double f) const;
     framework::bus::Configuration* buses();
     // Publishes `ctx`; the one it replaces is kept until the next

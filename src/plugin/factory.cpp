@@ -21,9 +21,13 @@ std::atomic<const factoryClassList*> factoryClasses{nullptr};
 
 }  // namespace
 
-const FactoryInfo& GlobalFactoryInfo() { return globalFactoryInfo(); }
+const FactoryInfo& GlobalFactoryInfo() {
+    return globalFactoryInfo();
+}
 
-void SetGlobalFactoryInfo(FactoryInfo info) { globalFactoryInfo() = std::move(info); }
+void SetGlobalFactoryInfo(FactoryInfo info) {
+    globalFactoryInfo() = std::move(info);
+}
 
 common::Error RegisterClasses(const std::vector<PluginPtr>& plugins) {
     if (plugins.empty()) {

@@ -8,7 +8,8 @@ namespace plugin {
 
 void logPanic(std::string_view name, std::string_view what, const std::string& trace) noexcept {
     try {
-        const std::string line = common::Sprintf("tarnel: panic in %s: %v\n%s\n", name, what, trace);
+        const std::string line =
+            common::Sprintf("tarnel: panic in %s: %v\n%s\n", name, what, trace);
         std::fwrite(line.data(), 1, line.size(), stderr);
     } catch (...) {
         std::fputs("tarnel: panic while logging a panic\n", stderr);

@@ -13,6 +13,8 @@ common::Error Product::Register() const {
     return {};
 }
 
-void Product::MustRegister() const { common::MustOk(Register()); }
+void Product::MustRegister() const {
+    common::MustOk(Register());
+}
 
 }  // namespace plugin

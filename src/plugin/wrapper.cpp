@@ -12,14 +12,14 @@ namespace {
 
 // Holds the retained handler for one call into the host.
 class retainedHandler {
-public:
+  public:
     explicit retainedHandler(componentWrapper& w) : h_(w.retainComponentHandler()) {}
     ~retainedHandler() { bridge::funknown_release(h_); }
     retainedHandler(const retainedHandler&) = delete;
     retainedHandler& operator=(const retainedHandler&) = delete;
     vst3::IComponentHandler* get() const { return h_; }
 
-private:
+  private:
     vst3::IComponentHandler* h_;
 };
 
@@ -27,7 +27,9 @@ private:
 
 componentWrapper::componentWrapper(std::unique_ptr<componentImpl> c) : component(std::move(c)) {}
 
-componentWrapper::~componentWrapper() { releaseComponentHandler(); }
+componentWrapper::~componentWrapper() {
+    releaseComponentHandler();
+}
 
 void componentWrapper::setComponentHandler(vst3::IComponentHandler* handler) {
     if (handler != nullptr) bridge::funknown_addRef(handler);
@@ -40,7 +42,9 @@ void componentWrapper::setComponentHandler(vst3::IComponentHandler* handler) {
     if (previous != nullptr) bridge::funknown_release(previous);
 }
 
-void componentWrapper::releaseComponentHandler() { setComponentHandler(nullptr); }
+void componentWrapper::releaseComponentHandler() {
+    setComponentHandler(nullptr);
+}
 
 vst3::IComponentHandler* componentWrapper::retainComponentHandler() {
     std::shared_lock lock(handlerMu_);

@@ -15,7 +15,7 @@ namespace plugin {
 class componentImpl;
 
 class componentWrapper {
-public:
+  public:
     explicit componentWrapper(std::unique_ptr<componentImpl> c);
     ~componentWrapper();
     componentWrapper(const componentWrapper&) = delete;
@@ -40,7 +40,7 @@ public:
     // through IComponentHandler2 does not answer kResultOk.
     common::Error markEditorDirty();
 
-private:
+  private:
     vst3::IComponentHandler* componentHandler_ = nullptr;
     std::shared_mutex handlerMu_;
 };

@@ -13,15 +13,13 @@ vst3::tresult GoComponentInitialize(Handle h, void* context) noexcept {
 }
 
 vst3::tresult GoComponentTerminate(Handle h) noexcept {
-    return entryResult("GoComponentTerminate", h, [&](componentWrapper& w) {
-        return resultOf(w.component->Terminate());
-    });
+    return entryResult("GoComponentTerminate", h,
+                       [&](componentWrapper& w) { return resultOf(w.component->Terminate()); });
 }
 
 vst3::tresult GoComponentSetIoMode(Handle h, int32_t mode) noexcept {
-    return entryResult("GoComponentSetIoMode", h, [&](componentWrapper& w) {
-        return resultOf(w.component->SetIOMode(mode));
-    });
+    return entryResult("GoComponentSetIoMode", h,
+                       [&](componentWrapper& w) { return resultOf(w.component->SetIOMode(mode)); });
 }
 
 int32_t GoComponentGetBusCount(Handle h, int32_t type, int32_t dir) noexcept {

@@ -19,8 +19,9 @@ vst3::tresult GoEditControllerSetComponentHandler(Handle h, void* handler) noexc
 }
 
 int32_t GoEditControllerGetParameterCount(Handle h) noexcept {
-    return entryValue<int32_t>("GoEditControllerGetParameterCount", h, 0, 0,
-                               [&](componentWrapper& w) { return w.component->GetParameterCount(); });
+    return entryValue<int32_t>(
+        "GoEditControllerGetParameterCount", h, 0, 0,
+        [&](componentWrapper& w) { return w.component->GetParameterCount(); });
 }
 
 vst3::tresult GoEditControllerGetParameterInfo(Handle h, int32_t index,
@@ -62,24 +63,21 @@ vst3::tresult GoEditControllerGetParamValueByString(Handle h, uint32_t id, vst3:
 }
 
 double GoEditControllerNormalizedParamToPlain(Handle h, uint32_t id, double value) noexcept {
-    return entryValue<double>("GoEditControllerNormalizedParamToPlain", h, value, 0.0,
-                              [&](componentWrapper& w) {
-                                  return w.component->NormalizedParamToPlain(id, value);
-                              });
+    return entryValue<double>(
+        "GoEditControllerNormalizedParamToPlain", h, value, 0.0,
+        [&](componentWrapper& w) { return w.component->NormalizedParamToPlain(id, value); });
 }
 
 double GoEditControllerPlainParamToNormalized(Handle h, uint32_t id, double plain) noexcept {
-    return entryValue<double>("GoEditControllerPlainParamToNormalized", h, plain, 0.0,
-                              [&](componentWrapper& w) {
-                                  return w.component->PlainParamToNormalized(id, plain);
-                              });
+    return entryValue<double>(
+        "GoEditControllerPlainParamToNormalized", h, plain, 0.0,
+        [&](componentWrapper& w) { return w.component->PlainParamToNormalized(id, plain); });
 }
 
 double GoEditControllerGetParamNormalized(Handle h, uint32_t id) noexcept {
-    return entryValue<double>("GoEditControllerGetParamNormalized", h, 0.0, 0.0,
-                              [&](componentWrapper& w) {
-                                  return w.component->GetParamNormalized(id);
-                              });
+    return entryValue<double>(
+        "GoEditControllerGetParamNormalized", h, 0.0, 0.0,
+        [&](componentWrapper& w) { return w.component->GetParamNormalized(id); });
 }
 
 vst3::tresult GoEditControllerSetParamNormalized(Handle h, uint32_t id, double value) noexcept {

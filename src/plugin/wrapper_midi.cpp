@@ -10,8 +10,7 @@ namespace plugin {
 
 int32_t GoHasMIDIControllerMapping(Handle h) noexcept {
     return entryValue<int32_t>("GoHasMIDIControllerMapping", h, 0, 0, [&](componentWrapper& w) {
-        return dynamic_cast<MIDIControllerMapper*>(w.component->processor.get()) != nullptr ? 1
-                                                                                             : 0;
+        return dynamic_cast<MIDIControllerMapper*>(w.component->processor.get()) != nullptr ? 1 : 0;
     });
 }
 

@@ -110,7 +110,6 @@ struct IAudioProcessor {
     const IAudioProcessorVtbl* lpVtbl;
 };
 
-inline constexpr Uid kIAudioProcessorIid =
-    MakeUid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
+inline constexpr Uid kIAudioProcessorIid = MakeUid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
 
 }  // namespace vst3

@@ -61,20 +61,22 @@ inline bool SameUid(const void* a, const void* b) {
     return a0 == b0 && a1 == b1;
 }
 
-inline bool SameUid(const void* a, const Uid& b) { return SameUid(a, b.bytes); }
+inline bool SameUid(const void* a, const Uid& b) {
+    return SameUid(a, b.bytes);
+}
 
 // The 32 upper-case hexadecimal digits of an ID, bytes in stored order.
 void FormatUid(const void* uid, char out[33]);
 
 // The slots of FUnknown and IPluginBase, spelled out in each table in the
 // standard's order.
-#define VST3_FUNKNOWN_SLOTS                                                   \
+#define VST3_FUNKNOWN_SLOTS                                                     \
     ::vst3::tresult (*queryInterface)(void* self, const char* iid, void** obj); \
-    uint32_t (*addRef)(void* self);                                           \
+    uint32_t (*addRef)(void* self);                                             \
     uint32_t (*release)(void* self)
 
-#define VST3_PLUGINBASE_SLOTS                                    \
-    ::vst3::tresult (*initialize)(void* self, void* context);   \
+#define VST3_PLUGINBASE_SLOTS                                 \
+    ::vst3::tresult (*initialize)(void* self, void* context); \
     ::vst3::tresult (*terminate)(void* self)
 
 struct FUnknownVtbl {

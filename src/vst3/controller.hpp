@@ -69,8 +69,7 @@ struct IEditController {
     const IEditControllerVtbl* lpVtbl;
 };
 
-inline constexpr Uid kIEditControllerIid =
-    MakeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
+inline constexpr Uid kIEditControllerIid = MakeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
 inline constexpr Uid kIComponentHandlerIid =
     MakeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 inline constexpr Uid kIComponentHandler2Iid =

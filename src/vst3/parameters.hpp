@@ -26,8 +26,7 @@ struct IParameterChanges {
     const IParameterChangesVtbl* lpVtbl;
 };
 
-inline constexpr Uid kIParamValueQueueIid =
-    MakeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
+inline constexpr Uid kIParamValueQueueIid = MakeUid(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 inline constexpr Uid kIParameterChangesIid =
     MakeUid(0xA4779663, 0x0BB64A56, 0xB44384A8, 0x466FEB9D);
 

@@ -28,8 +28,7 @@ struct IUnitInfoVtbl {
     tresult (*getUnitInfo)(void* self, int32_t unitIndex, UnitInfo* info);
     int32_t (*getProgramListCount)(void* self);
     tresult (*getProgramListInfo)(void* self, int32_t listIndex, ProgramListInfo* info);
-    tresult (*getProgramName)(void* self, ProgramListID listId, int32_t programIndex,
-                              TChar* name);
+    tresult (*getProgramName)(void* self, ProgramListID listId, int32_t programIndex, TChar* name);
     tresult (*getProgramInfo)(void* self, ProgramListID listId, int32_t programIndex,
                               const char* attributeId, TChar* attributeValue);
     tresult (*hasProgramPitchNames)(void* self, ProgramListID listId, int32_t programIndex);

@@ -12,8 +12,8 @@
 #include "host/handler.hpp"
 #include "probe/fixture.hpp"
 #include "vst3/midi.hpp"
-#include "vst3/view.hpp"
 #include "vst3/units.hpp"
+#include "vst3/view.hpp"
 
 namespace testhost {
 namespace {
@@ -33,7 +33,8 @@ TEST_F(ComponentFaces, CreatedInstanceHoldsOneReference) {
 }
 
 TEST_F(ComponentFaces, EveryFaceAnswersForTheWholeObject) {
-    auto* controller = static_cast<vst3::IEditController*>(Create(kProbeFull, vst3::kIEditControllerIid));
+    auto* controller =
+        static_cast<vst3::IEditController*>(Create(kProbeFull, vst3::kIEditControllerIid));
     ASSERT_NE(controller, nullptr);
     auto* audio = Query<vst3::IAudioProcessor>(controller, vst3::kIAudioProcessorIid);
     ASSERT_NE(audio, nullptr);
@@ -181,8 +182,9 @@ TEST_F(ComponentFaces, FailureInsideSetActiveIsLoggedAndAnsweredFalse) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(comp->lpVtbl->setActive(comp, 1), vst3::kResultFalse);
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.rfind(std::string("tarnel: panic in GoComponentSetActive: ") + c.what + "\n", 0),
-                  0u)
+        EXPECT_EQ(
+            log.rfind(std::string("tarnel: panic in GoComponentSetActive: ") + c.what + "\n", 0),
+            0u)
             << log;
         EXPECT_GT(log.size(), std::strlen(c.what) + 40) << "no stack trace: " << log;
     }
@@ -231,16 +233,17 @@ TEST_F(ComponentFaces, MidiMappingChecksItsArguments) {
         vst3::tresult want;
     };
     const Case cases[] = {
-        {0, 0, 7, vst3::kResultOk},     {0, 15, 7, vst3::kResultOk},
-        {0, 16, 7, vst3::kResultFalse}, {0, -1, 7, vst3::kResultFalse},
+        {0, 0, 7, vst3::kResultOk},      {0, 15, 7, vst3::kResultOk},
+        {0, 16, 7, vst3::kResultFalse},  {0, -1, 7, vst3::kResultFalse},
         {0, 0, 130, vst3::kResultFalse}, {0, 0, -1, vst3::kResultFalse},
-        {1, 0, 7, vst3::kResultFalse},  {-1, 0, 7, vst3::kResultFalse},
+        {1, 0, 7, vst3::kResultFalse},   {-1, 0, 7, vst3::kResultFalse},
         {0, 0, 8, vst3::kResultFalse},  // not assigned
     };
     for (const Case& c : cases) {
         uint32_t id = 99;
-        EXPECT_EQ(midi->lpVtbl->getMidiControllerAssignment(midi, c.bus, c.channel, c.controller, &id),
-                  c.want)
+        EXPECT_EQ(
+            midi->lpVtbl->getMidiControllerAssignment(midi, c.bus, c.channel, c.controller, &id),
+            c.want)
             << c.bus << " " << c.channel << " " << c.controller;
         EXPECT_EQ(id, c.want == vst3::kResultOk ? 1u : 99u);
     }

@@ -77,7 +77,8 @@ TEST(HostAccessors, AddOutputNoteBuildsTheHostRecord) {
         uint8_t velocity;
         float want;
     };
-    const Case cases[] = {{1, 127, 1.0f}, {1, 64, 64.0f / 127.0f}, {0, 0, 0.0f}, {0, 100, 100.0f / 127}};
+    const Case cases[] = {
+        {1, 127, 1.0f}, {1, 64, 64.0f / 127.0f}, {0, 0, 0.0f}, {0, 100, 100.0f / 127}};
     for (const Case& c : cases) {
         EventList list;
         bridge::addOutputNote(list.iface(), 19, 3, 60, c.velocity, c.noteOn);

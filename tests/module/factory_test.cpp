@@ -22,7 +22,7 @@ namespace {
 using testhost::Factory;
 
 class BundleTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { module_ = testhost::Module::Load(testhost::BundleModulePath()); }
     static void TearDownTestSuite() { module_.reset(); }
 
@@ -197,8 +197,8 @@ TEST_F(BundleTest, ModuleInfoClassIDsEqualTheFactorys) {
 
     std::vector<std::string> cids;
     const std::regex cidRe("\"CID\": \"([0-9A-F]{32})\"");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), cidRe); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), cidRe);
+         it != std::sregex_iterator(); ++it) {
         cids.push_back((*it)[1]);
     }
     Factory f{module_->GetFactory()};

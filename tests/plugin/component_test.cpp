@@ -24,9 +24,9 @@ vst3::ProcessSetup setupOf(int32_t maxBlock) {
 
 TEST(BusArrangement, FollowsTheChannelCount) {
     const std::pair<int32_t, uint64_t> cases[] = {
-        {1, 0x80000}, {2, 3},     {3, 7},        {4, 0x33},   {5, 0x37},
-        {6, 0x3F},    {7, 0x637}, {8, 0x63F},    {9, 0x1FF},  {32, 0xFFFFFFFF},
-        {0, 0},       {63, (uint64_t{1} << 63) - 1},
+        {1, 0x80000}, {2, 3},           {3, 7},     {4, 0x33},
+        {5, 0x37},    {6, 0x3F},        {7, 0x637}, {8, 0x63F},
+        {9, 0x1FF},   {32, 0xFFFFFFFF}, {0, 0},     {63, (uint64_t{1} << 63) - 1},
     };
     for (const auto& [channels, want] : cases) {
         EXPECT_EQ(plugin::busArrangementFor(channels), want) << channels;

@@ -11,7 +11,7 @@ namespace testhost {
 namespace {
 
 class Controller : public ProbeTest {
-protected:
+  protected:
     void SetUp() override {
         ProbeTest::SetUp();
         ctl_ = static_cast<vst3::IEditController*>(Create(kProbeFull, vst3::kIEditControllerIid));
@@ -79,12 +79,9 @@ TEST_F(Controller, SetParamNormalizedClampsIgnoresNonFiniteAndRefusesUnknownIDs)
         int notices;    // ControllerParameterChanged calls so far
     };
     const Case cases[] = {
-        {1, 0.25, vst3::kResultOk, 0.25, 1},
-        {1, 1.5, vst3::kResultOk, 1.0, 2},
-        {1, -3, vst3::kResultOk, 0.0, 3},
-        {1, std::nan(""), vst3::kResultOk, 0.0, 3},
-        {1, INFINITY, vst3::kResultOk, 0.0, 3},
-        {99, 0.5, vst3::kResultFalse, 0.0, 3},
+        {1, 0.25, vst3::kResultOk, 0.25, 1},    {1, 1.5, vst3::kResultOk, 1.0, 2},
+        {1, -3, vst3::kResultOk, 0.0, 3},       {1, std::nan(""), vst3::kResultOk, 0.0, 3},
+        {1, INFINITY, vst3::kResultOk, 0.0, 3}, {99, 0.5, vst3::kResultFalse, 0.0, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(t_->setParamNormalized(ctl_, c.id, c.value), c.want) << c.id << " " << c.value;

@@ -11,7 +11,7 @@ namespace testhost {
 namespace {
 
 class Lifecycle : public ProbeTest {
-protected:
+  protected:
     void SetUp() override {
         ProbeTest::SetUp();
         comp_ = CreateComponent();
@@ -37,9 +37,12 @@ TEST_F(Lifecycle, BusCountsAndInfoFollowTheConfiguration) {
     struct Case {
         int32_t type, dir, count;
     };
-    const Case counts[] = {{vst3::kAudio, vst3::kInput, 1}, {vst3::kAudio, vst3::kOutput, 3},
-                           {vst3::kEvent, vst3::kInput, 1}, {vst3::kEvent, vst3::kOutput, 1},
-                           {2, vst3::kInput, 0},            {-1, vst3::kOutput, 0}};
+    const Case counts[] = {{vst3::kAudio, vst3::kInput, 1},
+                           {vst3::kAudio, vst3::kOutput, 3},
+                           {vst3::kEvent, vst3::kInput, 1},
+                           {vst3::kEvent, vst3::kOutput, 1},
+                           {2, vst3::kInput, 0},
+                           {-1, vst3::kOutput, 0}};
     for (const Case& c : counts) {
         EXPECT_EQ(comp_->lpVtbl->getBusCount(comp_, c.type, c.dir), c.count) << c.type << c.dir;
     }
@@ -59,14 +62,17 @@ TEST_F(Lifecycle, BusCountsAndInfoFollowTheConfiguration) {
 }
 
 TEST_F(Lifecycle, ActivateBusNeedsTheCapturedConfiguration) {
-    EXPECT_EQ(comp_->lpVtbl->activateBus(comp_, vst3::kAudio, vst3::kInput, 0, 0), vst3::kResultFalse);
+    EXPECT_EQ(comp_->lpVtbl->activateBus(comp_, vst3::kAudio, vst3::kInput, 0, 0),
+              vst3::kResultFalse);
     ASSERT_EQ(comp_->lpVtbl->initialize(comp_, nullptr), vst3::kResultOk);
     EXPECT_EQ(control_->lastRate.load(), 48000);
     EXPECT_EQ(control_->lastBlock.load(), 8192);
     EXPECT_EQ(comp_->lpVtbl->activateBus(comp_, vst3::kAudio, vst3::kInput, 0, 0), vst3::kResultOk);
-    EXPECT_EQ(comp_->lpVtbl->activateBus(comp_, vst3::kAudio, vst3::kInput, 1, 1), vst3::kResultFalse);
+    EXPECT_EQ(comp_->lpVtbl->activateBus(comp_, vst3::kAudio, vst3::kInput, 1, 1),
+              vst3::kResultFalse);
     vst3::BusInfo bus{};
-    ASSERT_EQ(comp_->lpVtbl->getBusInfo(comp_, vst3::kAudio, vst3::kInput, 0, &bus), vst3::kResultOk);
+    ASSERT_EQ(comp_->lpVtbl->getBusInfo(comp_, vst3::kAudio, vst3::kInput, 0, &bus),
+              vst3::kResultOk);
     EXPECT_EQ(bus.flags, 1u);  // default-active is reported, not the live state
 }
 
@@ -117,11 +123,11 @@ TEST_F(Lifecycle, SetupProcessingInitialisesWithTheHostsRateAndBlock) {
         int32_t block;  // the block size the processor was given
     };
     const Step steps[] = {
-        {0, 44100, false, vst3::kResultOk, 8192},    // 0 keeps the previous maximum
+        {0, 44100, false, vst3::kResultOk, 8192},  // 0 keeps the previous maximum
         {512, 96000, false, vst3::kResultOk, 512},
-        {-4, 22050, false, vst3::kResultOk, 512},    // so does a negative one
+        {-4, 22050, false, vst3::kResultOk, 512},     // so does a negative one
         {256, 48000, true, vst3::kResultFalse, 256},  // refused by the processor
-        {0, 44100, false, vst3::kResultOk, 256},     // the refused setup's block stays
+        {0, 44100, false, vst3::kResultOk, 256},      // the refused setup's block stays
     };
     for (const Step& s : steps) {
         control_->failInitialize = s.failInit;

@@ -11,16 +11,18 @@
 namespace {
 
 class namedPlugin : public framework::info::Plugin {
-public:
+  public:
     explicit namedPlugin(std::string id) : id_(std::move(id)) {}
     framework::info::Info GetInfo() const override { return {id_, "Named", "1", "V", "Fx"}; }
     std::unique_ptr<plugin::Processor> CreateProcessor() const override { return nullptr; }
 
-private:
+  private:
     std::string id_;
 };
 
-plugin::PluginPtr named(std::string id) { return std::make_shared<namedPlugin>(std::move(id)); }
+plugin::PluginPtr named(std::string id) {
+    return std::make_shared<namedPlugin>(std::move(id));
+}
 
 TEST(Registration, FailuresNameTheClassAndPublishNothing) {
     struct Case {
@@ -29,11 +31,13 @@ TEST(Registration, FailuresNameTheClassAndPublishNothing) {
         const char* want;
     };
     const Case cases[] = {
-        {"duplicate", {named("a.b"), named("a.b")},
+        {"duplicate",
+         {named("a.b"), named("a.b")},
          "Morvane: register class 1: duplicate class ID for \"a.b\""},
         {"empty ID", {named("")}, "Morvane: register class 0: plugin ID cannot be empty"},
         {"missing plugin", {named("x.y"), nullptr}, "Morvane: register class 1: plugin is nil"},
-        {"escaped ID", {named("q\"1"), named("q\"1")},
+        {"escaped ID",
+         {named("q\"1"), named("q\"1")},
          "Morvane: register class 1: duplicate class ID for \"q\\\"1\""},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace testhost {
 namespace {
 
 class SaturatorTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         module_ = Module::Load(BundleModulePath());
         if (module_) factory_ = Factory{module_->GetFactory()};
@@ -31,8 +31,9 @@ protected:
         void* obj = nullptr;
         ASSERT_EQ(factory_.create(info.cid, vst3::kIComponentIid, &obj), vst3::kResultOk);
         comp_ = static_cast<vst3::IComponent*>(obj);
-        ASSERT_EQ(QueryInterface(comp_, vst3::kIAudioProcessorIid, reinterpret_cast<void**>(&audio_)),
-                  vst3::kResultOk);
+        ASSERT_EQ(
+            QueryInterface(comp_, vst3::kIAudioProcessorIid, reinterpret_cast<void**>(&audio_)),
+            vst3::kResultOk);
     }
     void TearDown() override {
         if (audio_ != nullptr) Release(audio_);

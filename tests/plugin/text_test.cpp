@@ -24,8 +24,14 @@ TEST(PutUTF16, CutsToTheBufferWithoutSplittingPairs) {
         {"130 ASCII", std::string(130, 'x'), 128, std::u16string(127, u'x')},
         {"pair at units 126 and 127", std::string(126, 'y') + emoji, 128,
          std::u16string(126, u'y')},
-        {"pair fits", std::string(125, 'y') + emoji, 128, std::u16string(125, u'y') + u"\U0001F600"},
-        {"invalid byte", "a\xFF" "b", 128, u"a\uFFFD" u"b"},
+        {"pair fits", std::string(125, 'y') + emoji, 128,
+         std::u16string(125, u'y') + u"\U0001F600"},
+        {"invalid byte",
+         "a\xFF"
+         "b",
+         128,
+         u"a\uFFFD"
+         u"b"},
         {"truncated sequence", "a\xE2\x82", 128, u"a\uFFFD\uFFFD"},
         {"n of 1 keeps nothing", "abc", 1, u""},
     };

@@ -38,7 +38,7 @@ struct Info {
 };
 
 class Plugin {
-public:
+  public:
     virtual ~Plugin() = default;
     virtual Info GetInfo() const = 0;
     // A new processor for one instance; null when none can be made.

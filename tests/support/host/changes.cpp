@@ -8,13 +8,17 @@ ParamValueQueue::ParamValueQueue(vst3::ParamID id, std::vector<std::pair<int32_t
       id_(id),
       points_(std::move(points)) {}
 
-void ParamValueQueue::dropGetPoint() { table_.getPoint = nullptr; }
+void ParamValueQueue::dropGetPoint() {
+    table_.getPoint = nullptr;
+}
 
 vst3::tresult ParamValueQueue::query(void*, const char*, void** obj) {
     *obj = nullptr;
     return vst3::kNoInterface;
 }
-uint32_t ParamValueQueue::refNoop(void*) { return 1; }
+uint32_t ParamValueQueue::refNoop(void*) {
+    return 1;
+}
 
 vst3::ParamID ParamValueQueue::getParameterId(void* self) {
     return static_cast<Face*>(self)->owner->id_;
@@ -24,8 +28,7 @@ int32_t ParamValueQueue::getPointCount(void* self) {
     return static_cast<int32_t>(static_cast<Face*>(self)->owner->points_.size());
 }
 
-vst3::tresult ParamValueQueue::getPoint(void* self, int32_t index, int32_t* offset,
-                                        double* value) {
+vst3::tresult ParamValueQueue::getPoint(void* self, int32_t index, int32_t* offset, double* value) {
     ParamValueQueue* q = static_cast<Face*>(self)->owner;
     if (index < 0 || static_cast<size_t>(index) >= q->points_.size()) return vst3::kInvalidArgument;
     *offset = q->points_[index].first;
@@ -57,7 +60,9 @@ vst3::tresult ParameterChanges::query(void*, const char*, void** obj) {
     *obj = nullptr;
     return vst3::kNoInterface;
 }
-uint32_t ParameterChanges::refNoop(void*) { return 1; }
+uint32_t ParameterChanges::refNoop(void*) {
+    return 1;
+}
 
 int32_t ParameterChanges::getParameterCount(void* self) {
     return static_cast<int32_t>(static_cast<Face*>(self)->owner->queues_.size());

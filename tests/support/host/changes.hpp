@@ -10,17 +10,19 @@
 namespace testhost {
 
 class ParamValueQueue {
-public:
+  public:
     ParamValueQueue(vst3::ParamID id, std::vector<std::pair<int32_t, double>> points);
 
     vst3::IParamValueQueue* iface() { return reinterpret_cast<vst3::IParamValueQueue*>(&face_); }
 
     // getPoint writes its value cell and then answers `result` for `index`.
-    void failPoint(int32_t index, vst3::tresult result) { failIndex_ = index, failResult_ = result; }
+    void failPoint(int32_t index, vst3::tresult result) {
+        failIndex_ = index, failResult_ = result;
+    }
     // Removes the getPoint slot from the table.
     void dropGetPoint();
 
-private:
+  private:
     struct Face {
         const vst3::IParamValueQueueVtbl* vtbl;
         ParamValueQueue* owner;
@@ -41,7 +43,7 @@ private:
 };
 
 class ParameterChanges {
-public:
+  public:
     ParameterChanges();
     vst3::IParameterChanges* iface() { return reinterpret_cast<vst3::IParameterChanges*>(&face_); }
 
@@ -49,7 +51,7 @@ public:
     // A null queue at this position (a host slot that answers nothing).
     void addNull() { queues_.push_back(nullptr); }
 
-private:
+  private:
     struct Face {
         const vst3::IParameterChangesVtbl* vtbl;
         ParameterChanges* owner;

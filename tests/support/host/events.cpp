@@ -41,7 +41,9 @@ vst3::tresult EventList::query(void*, const char*, void** obj) {
     *obj = nullptr;
     return vst3::kNoInterface;
 }
-uint32_t EventList::refNoop(void*) { return 1; }
+uint32_t EventList::refNoop(void*) {
+    return 1;
+}
 
 int32_t EventList::getEventCount(void* self) {
     return static_cast<int32_t>(static_cast<Face*>(self)->owner->events.size());

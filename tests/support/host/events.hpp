@@ -8,7 +8,7 @@
 namespace testhost {
 
 class EventList {
-public:
+  public:
     EventList();
     vst3::IEventList* iface() { return reinterpret_cast<vst3::IEventList*>(&face_); }
 
@@ -21,7 +21,7 @@ public:
     static vst3::Event NoteOn(int32_t offset, int16_t channel, int16_t pitch, float velocity);
     static vst3::Event NoteOff(int32_t offset, int16_t channel, int16_t pitch, float velocity);
 
-private:
+  private:
     struct Face {
         const vst3::IEventListVtbl* vtbl;
         EventList* owner;

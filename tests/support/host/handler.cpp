@@ -6,13 +6,10 @@ namespace testhost {
 
 ComponentHandler::ComponentHandler(bool withHandler2, vst3::tresult dirtyResult)
     : withHandler2_(withHandler2), dirtyResult_(dirtyResult) {
-    static constexpr vst3::IComponentHandlerVtbl table = {query,     addRef,      release,
-                                                           beginEdit, performEdit, endEdit,
-                                                           restart};
-    static constexpr vst3::IComponentHandler2Vtbl table2 = {query2,  addRef2,
-                                                            release2, setDirty,
-                                                            requestOpenEditor, unused2,
-                                                            unused2};
+    static constexpr vst3::IComponentHandlerVtbl table = {query,       addRef,  release, beginEdit,
+                                                          performEdit, endEdit, restart};
+    static constexpr vst3::IComponentHandler2Vtbl table2 = {
+        query2, addRef2, release2, setDirty, requestOpenEditor, unused2, unused2};
     face_ = {&table, this};
     face2_ = {&table2, this};
 }
@@ -90,7 +87,9 @@ vst3::tresult ComponentHandler::setDirty(void* self, vst3::TBool state) {
     return h->dirtyResult_;
 }
 
-vst3::tresult ComponentHandler::unused2(void*) { return vst3::kNotImplemented; }
+vst3::tresult ComponentHandler::unused2(void*) {
+    return vst3::kNotImplemented;
+}
 
 vst3::tresult ComponentHandler::requestOpenEditor(void*, const char*) {
     return vst3::kNotImplemented;

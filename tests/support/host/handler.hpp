@@ -12,7 +12,7 @@
 namespace testhost {
 
 class ComponentHandler {
-public:
+  public:
     // With `withHandler2`, queryInterface answers IComponentHandler2 and
     // setDirty answers `dirtyResult`.
     explicit ComponentHandler(bool withHandler2 = false, vst3::tresult dirtyResult = 0);
@@ -27,7 +27,7 @@ public:
     // References of the IComponentHandler2 face currently held.
     int32_t handler2Refs() const { return refs2_.load(); }
 
-private:
+  private:
     struct Face {
         const vst3::IComponentHandlerVtbl* vtbl;
         ComponentHandler* owner;

@@ -29,9 +29,13 @@ std::unique_ptr<Module> Module::Load(const std::string& path) {
     return std::unique_ptr<Module>(new Module(h));
 }
 
-Module::~Module() { dlclose(handle_); }
+Module::~Module() {
+    dlclose(handle_);
+}
 
-void* Module::symbol(const char* name) const { return dlsym(handle_, name); }
+void* Module::symbol(const char* name) const {
+    return dlsym(handle_, name);
+}
 
 vst3::IPluginFactory* Module::GetFactory() const {
     auto get = reinterpret_cast<vst3::IPluginFactory* (*)()>(symbol("GetPluginFactory"));

@@ -19,7 +19,7 @@ std::string BundleModulePath();
 std::string TestModulePath(const std::string& name);
 
 class Module {
-public:
+  public:
     // Fails the calling test (ADD_FAILURE) and returns null when loading fails.
     static std::unique_ptr<Module> Load(const std::string& path);
     ~Module();
@@ -32,7 +32,7 @@ public:
     bool Entry() const;
     bool Exit() const;
 
-private:
+  private:
     explicit Module(void* handle) : handle_(handle) {}
     void* handle_;
 };

@@ -16,7 +16,9 @@ vst3::tresult MemoryStream::query(void*, const char*, void** obj) {
     *obj = nullptr;
     return vst3::kNoInterface;
 }
-uint32_t MemoryStream::refNoop(void*) { return 1; }
+uint32_t MemoryStream::refNoop(void*) {
+    return 1;
+}
 
 vst3::tresult MemoryStream::read(void* self, void* buffer, int32_t n, int32_t* done) {
     MemoryStream* s = static_cast<Face*>(self)->owner;

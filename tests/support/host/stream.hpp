@@ -10,7 +10,7 @@
 namespace testhost {
 
 class MemoryStream {
-public:
+  public:
     MemoryStream();
     explicit MemoryStream(std::vector<uint8_t> bytes);
     vst3::IBStream* iface() { return reinterpret_cast<vst3::IBStream*>(&face_); }
@@ -27,7 +27,7 @@ public:
 
     int reads = 0, writes = 0, seeks = 0, tells = 0;
 
-private:
+  private:
     struct Face {
         const vst3::IBStreamVtbl* vtbl;
         MemoryStream* owner;

@@ -17,7 +17,7 @@ namespace testhost {
 enum ProbeClass { kProbeFull = 0, kProbePlain = 1, kProbeBadPrograms = 2 };
 
 class ProbeTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         module_ = Module::Load(TestModulePath("MorvaneProbe"));
         if (!module_) return;

@@ -25,7 +25,7 @@ namespace {
 Control& control = TheControl();
 
 class plainProcessor : public plugin::Processor {
-public:
+  public:
     plainProcessor() {
         params_.Add({framework::param::New(0, "Gain").Build(),
                      framework::param::New(1, "Mix").Range(0, 100).Default(50).Build()});
@@ -44,10 +44,14 @@ public:
     }
     common::Error SetActive(bool) override {
         switch (control.setActiveFailure.load()) {
-            case Failure::panic: throw common::Panic("probe: set active panicked");
-            case Failure::standard: throw std::runtime_error("probe: set active threw");
-            case Failure::other: throw 42;
-            case Failure::none: break;
+            case Failure::panic:
+                throw common::Panic("probe: set active panicked");
+            case Failure::standard:
+                throw std::runtime_error("probe: set active threw");
+            case Failure::other:
+                throw 42;
+            case Failure::none:
+                break;
         }
         return {};
     }
@@ -55,7 +59,7 @@ public:
     int32_t GetTailSamples() override { return 3; }
     void ProcessAudio(framework::process::Context&) override {}
 
-protected:
+  protected:
     framework::param::Registry params_;
     framework::bus::Configuration buses_ = framework::bus::NewBuilder()
                                                .WithAudioInput("Input", 2)
@@ -72,7 +76,7 @@ class fullProcessor : public plainProcessor,
                       public plugin::FactoryProgramProvider,
                       public plugin::MIDIControllerMapper,
                       public plugin::ControllerParameterProcessor {
-public:
+  public:
     fullProcessor() {
         // Titles at the limits of the host's 128-unit texts.
         params_.Add({framework::param::New(2, std::string(130, 'T')).Build(),
@@ -89,8 +93,8 @@ public:
 
     void ObserveHostCall(const plugin::HostCall& c) override {
         std::lock_guard lock(control.mu);
-        control.calls.push_back(common::Sprintf("%s %d %d %d %v", c.Method, c.Int[0], c.Int[1],
-                                                c.Int[2], c.Float));
+        control.calls.push_back(
+            common::Sprintf("%s %d %d %d %v", c.Method, c.Int[0], c.Int[1], c.Int[2], c.Float));
     }
     common::Error Terminate() override {
         control.terminateCalls++;
@@ -116,14 +120,15 @@ public:
         control.lastControllerId = id;
         control.lastControllerValue = normalized;
     }
-    std::optional<uint32_t> MIDIControllerAssignment(int32_t, int16_t, int16_t controller) override {
+    std::optional<uint32_t> MIDIControllerAssignment(int32_t, int16_t,
+                                                     int16_t controller) override {
         if (controller == 7) return 1;
         return std::nullopt;
     }
 };
 
 class badProgramsProcessor : public plainProcessor, public plugin::FactoryProgramProvider {
-public:
+  public:
     plugin::FactoryProgramList FactoryPrograms() override {
         return {0, "Broken", 100, {"A", ""}, 0};
     }
@@ -132,7 +137,7 @@ public:
 
 template <typename P>
 class probeClass : public framework::info::Plugin {
-public:
+  public:
     probeClass(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}
     framework::info::Info GetInfo() const override {
         return {id_, name_, "0.1.0", "Probe Works", "Fx|Test"};
@@ -141,13 +146,15 @@ public:
         return std::make_unique<P>();
     }
 
-private:
+  private:
     std::string id_, name_;
 };
 
 }  // namespace
 
-std::unique_ptr<plugin::Processor> NewFullProcessor() { return std::make_unique<fullProcessor>(); }
+std::unique_ptr<plugin::Processor> NewFullProcessor() {
+    return std::make_unique<fullProcessor>();
+}
 std::unique_ptr<plugin::Processor> NewPlainProcessor() {
     return std::make_unique<plainProcessor>();
 }
@@ -166,4 +173,3 @@ plugin::Product Product() {
 }
 
 }  // namespace probe
-
