@@ -69,6 +69,26 @@ void factoryPrograms::applyIndex(int32_t index) {
     parameter_->SetPlain(index);
 }
 
+void factoryPrograms::applyPending(std::span<const framework::process::ParameterChange> changes) {
+    int32_t word = selection_.load();
+    const int32_t running = static_cast<int32_t>(static_cast<uint32_t>(word) & programsRunning);
+    const int32_t pending = word & ~running;
+    if (pending == 0) return;
+    bool hostSelectedAnother = false;
+    for (const framework::process::ParameterChange& change : changes) {
+        if (change.ParamID != list_.ParameterID) continue;
+        const std::optional<int32_t> idx = index(change.Value);
+        if (!idx) continue;
+        if (*idx == pending - 1) {
+            selection_.compare_exchange_strong(word, running);
+            return;
+        }
+        hostSelectedAnother = true;
+    }
+    if (hostSelectedAnother) return;
+    if (selection_.compare_exchange_strong(word, running)) applyIndex(pending - 1);
+}
+
 void factoryPrograms::setRunning(bool running) {
     if (running) {
         selection_.fetch_or(static_cast<int32_t>(programsRunning));

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/error.hpp"
+#include "framework/process/context.hpp"
 #include "plugin/processor.hpp"
 
 namespace framework::param {
@@ -34,6 +36,11 @@ public:
     std::optional<int32_t> index(double normalized) const;
     common::Error selectFromController(double normalized);
     void applyIndex(int32_t index);
+    // Audio thread, before the block's changes are applied: a selection the
+    // controller left pending is applied now, unless the block selects the
+    // same program itself (it is then applied once, by the block) or another
+    // one (the selection then waits for a later block).
+    void applyPending(std::span<const framework::process::ParameterChange> changes);
     void setRunning(bool running);
     // Keeps only the processing bit: drops a controller selection still pending.
     void discardPending();

@@ -18,6 +18,9 @@ local function fail (msg) error ("SESSION-ERROR: " .. msg, 0) end
 local cmd, dir = arg[1], arg[2]
 if not (cmd and dir) then fail ("usage: session.lua COMMAND DIR ...") end
 
+-- Ardour flushes subnormal floats on its process threads by default; the
+-- offline renderer does not, and exact comparison needs the same arithmetic.
+ARDOUR.config ():set_denormal_model (ARDOUR.DenormalModel.DenormalNone)
 AudioEngine:set_backend ("None (Dummy)", "", "")
 AudioEngine:set_device_name ("Silence")
 local period = tonumber (os.getenv ("SESSION_BLOCK") or "")
@@ -75,7 +78,8 @@ local function print_params (proc)
 			local ok = false
 			local v
 			v, ok = ARDOUR.LuaAPI.get_processor_param (proc, i, ok)
-			print (string.format ("PARAM %s|%s", plug:parameter_label (i), tostring (v)))
+			-- %g: tostring prints an integral float as "16.0".
+			print (string.format ("PARAM %s|%g", plug:parameter_label (i), v))
 		end
 	end
 end

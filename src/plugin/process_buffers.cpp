@@ -1,0 +1,84 @@
+// The host's channel buffers as the effect sees them: whole active buses
+// whose host layout matches, as spans into the host's memory, and their
+// stretches as sub-spans. Nothing is copied and, within the capacities
+// reserved at setup, nothing allocated.
+#include <algorithm>
+
+#include "bridge/host.hpp"
+#include "plugin/process_call.hpp"
+
+namespace plugin {
+
+namespace {
+
+using framework::process::BusBuffers;
+using framework::process::Channels;
+
+void appendAudioBuffers(Channels& list, std::vector<BusBuffers>& views,
+                        const vst3::AudioBusBuffers* host, int32_t count, int64_t n) {
+    const size_t pairs = std::min(static_cast<size_t>(count), views.size());
+    for (size_t i = 0; i < pairs; ++i) {
+        BusBuffers& view = views[i];
+        const framework::bus::Info& info = *view.BusInfo;
+        const vst3::AudioBusBuffers& bus = host[i];
+        if (!info.Active() || info.ChannelCount != bus.numChannels) continue;
+        const size_t first = list.size();
+        float** channels = bridge::getChannelBuffers32(&bus);
+        if (channels != nullptr && bus.numChannels > 0) {
+            for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
+                if (channels[ch] != nullptr) {
+                    list.emplace_back(channels[ch], static_cast<size_t>(n));
+                }
+            }
+        }
+        // An effect sees a bus whole or not at all.
+        if (list.size() - first == static_cast<size_t>(info.ChannelCount)) {
+            view.Channels.assign(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+        } else {
+            list.resize(first);
+        }
+    }
+}
+
+std::span<float> sub(std::span<float> channel, int64_t start, int64_t end) {
+    const auto s = static_cast<size_t>(start);
+    const size_t e = std::min(channel.size(), static_cast<size_t>(end));
+    return channel.subspan(s, e - s);
+}
+
+}  // namespace
+
+void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& data) {
+    if (!ctx.Buses) return;
+    const int64_t n = ctx.NumSamples();
+    if (data.numInputs > 0 && data.inputs != nullptr) {
+        appendAudioBuffers(ctx.Input, ctx.Buses->InputBuses, data.inputs, data.numInputs, n);
+    }
+    if (data.numOutputs > 0 && data.outputs != nullptr) {
+        appendAudioBuffers(ctx.Output, ctx.Buses->OutputBuses, data.outputs, data.numOutputs, n);
+    }
+}
+
+void sliceBusBuffers(std::vector<BusBuffers>& stretch, const std::vector<BusBuffers>& full,
+                     Channels& flat, int64_t start, int64_t end) {
+    flat.clear();
+    for (size_t i = 0; i < full.size() && i < stretch.size(); ++i) {
+        BusBuffers& view = stretch[i];
+        view.BusInfo = full[i].BusInfo;
+        view.Channels.clear();
+        for (std::span<float> channel : full[i].Channels) {
+            if (static_cast<int64_t>(channel.size()) <= start) continue;
+            view.Channels.push_back(sub(channel, start, end));
+            flat.push_back(view.Channels.back());
+        }
+    }
+}
+
+void sliceChannels(const Channels& full, Channels& flat, int64_t start, int64_t end) {
+    flat.clear();
+    for (std::span<float> channel : full) {
+        if (static_cast<int64_t>(channel.size()) > start) flat.push_back(sub(channel, start, end));
+    }
+}
+
+}  // namespace plugin

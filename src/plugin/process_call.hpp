@@ -1,0 +1,57 @@
+// The process call: one host block through the effect, run once per stretch
+// between the sample offsets of its parameter changes, with note events in
+// and out. Everything works on storage sized by processing setup.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/error.hpp"
+#include "framework/midi/events.hpp"
+#include "framework/process/context.hpp"
+#include "vst3/audio.hpp"
+#include "vst3/events.hpp"
+
+namespace plugin {
+
+class componentImpl;
+
+inline constinit const common::Error errNilProcessData{"process: nil process data"};
+inline constinit const common::Error errNoProcessConfig{"process: processing not set up"};
+inline constinit const common::Error errSampleSize{
+    "process: host requested an unsupported sample size"};
+
+// Audio thread. Before setProcessing(true) it succeeds without reading `data`.
+common::Error Process(componentImpl& c, const vst3::ProcessData* data);
+
+// The pieces of one call (process_*.cpp).
+
+// Every field reset first; a null `pc` leaves them so.
+void updateTransport(framework::process::TransportInfo& t, const vst3::ProcessContext* pc);
+// The transport a stretch starting `start` samples into the block sees.
+void advanceTransport(framework::process::TransportInfo& t, int64_t start, double sampleRate);
+
+// The complete, active host buses into the context's bus views and its flat
+// Input/Output lists; a bus that does not match is left out whole.
+void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& data);
+// Sub-spans [start, end) of the full views' channels into `stretch` (one view
+// per full view) and the flat list `flat`.
+void sliceBusBuffers(std::vector<framework::process::BusBuffers>& stretch,
+                     const std::vector<framework::process::BusBuffers>& full,
+                     framework::process::Channels& flat, int64_t start, int64_t end);
+// Without bus views: the sub-spans of the full channels longer than `start`.
+void sliceChannels(const framework::process::Channels& full, framework::process::Channels& flat,
+                   int64_t start, int64_t end);
+
+// A host velocity (0..1) as a MIDI velocity: times 127, halves away from zero.
+uint8_t velocityToMIDI(float v);
+// The host's note-on and note-off events into `out`, in host order.
+void collectInputEvents(componentImpl& c, vst3::IEventList* list,
+                        std::vector<framework::midi::Event>& out);
+// The events of [start, end) into the context's input queue, offsets
+// relative to `start`.
+void publishInputEvents(framework::process::Context& ctx,
+                        const std::vector<framework::midi::Event>& events, int64_t start,
+                        int64_t end);
+
+}  // namespace plugin
