@@ -40,8 +40,7 @@ void button::paint(canvas& c, const look& l) const {
 }
 
 common::Result<std::unique_ptr<widget>> NumberField::build(base b) const {
-    return {std::make_unique<numberField>(std::move(b), rect{X, Y, W, boxHeight}, LabelX,
-                                          Stacked),
+    return {std::make_unique<numberField>(std::move(b), rect{X, Y, W, boxHeight}, LabelX, Stacked),
             {}};
 }
 

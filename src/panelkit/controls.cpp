@@ -12,9 +12,9 @@ namespace panelkit {
 
 namespace {
 
-constexpr double kStart = 2.356194490192345;   // 3π/4, lower left
-constexpr double kSweep = 4.71238898038469;    // 3π/2, clockwise over the top
-constexpr double kEnd = 7.0685834705770345;    // 9π/4, lower right
+constexpr double kStart = 2.356194490192345;  // 3π/4, lower left
+constexpr double kSweep = 4.71238898038469;   // 3π/2, clockwise over the top
+constexpr double kEnd = 7.0685834705770345;   // 9π/4, lower right
 constexpr double kHalfRoot2 = 0.7071067811865476;
 constexpr double kArrowWidth = 24;
 
@@ -51,8 +51,8 @@ bool overlaps(rect a, rect b) {
 
 void row::paintLabel(canvas& c, const look& l) const {
     if (labelX > 0) {
-        c.text(false, alignLeft, ink(l, colorLabel), b_.label(), labelX,
-               box.y + box.h / 2 + 4.5, textSize);
+        c.text(false, alignLeft, ink(l, colorLabel), b_.label(), labelX, box.y + box.h / 2 + 4.5,
+               textSize);
     }
     if (l.focused) {
         c.round(mix(colorAccent, colorBackground, 0.4),
@@ -64,8 +64,8 @@ void row::paintLabel(canvas& c, const look& l) const {
 
 common::Result<std::unique_ptr<widget>> Dial::build(base b) const {
     if (static_cast<bool>(Place) != static_cast<bool>(At)) {
-        return {nullptr, common::Errorf("panelkit: the dial of %q needs both Place and At",
-                                        nameOf(b))};
+        return {nullptr,
+                common::Errorf("panelkit: the dial of %q needs both Place and At", nameOf(b))};
     }
     const double r = Radius != 0 ? Radius : dialRadius;
     const double valueY = ValueY != 0 ? ValueY : Y + r + 14;

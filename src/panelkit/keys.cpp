@@ -34,8 +34,8 @@ bool Panel::key(const ui::native::Event& e) {
         case KeyDown:
         case KeyLeft:
         case KeyRight: {
-            const bool positive = e.Key == KeyUp || (c != nullptr ? e.Key == KeyLeft
-                                                                  : e.Key == KeyRight);
+            const bool positive =
+                e.Key == KeyUp || (c != nullptr ? e.Key == KeyLeft : e.Key == KeyRight);
             return w->turn(*this, (positive ? 1 : -1) / fine);
         }
         case KeyHome:

@@ -16,8 +16,8 @@ bool operator==(const look& a, const look& b) {
         a.entry.has_value() == b.entry.has_value() &&
         (!a.entry || (a.entry->text == b.entry->text && a.entry->caret == b.entry->caret &&
                       a.entry->anchor == b.entry->anchor));
-    return a.value == b.value && a.focused == b.focused && a.disabled == b.disabled &&
-           sameEntry && a.pressed == b.pressed && a.text == b.text && a.tone == b.tone;
+    return a.value == b.value && a.focused == b.focused && a.disabled == b.disabled && sameEntry &&
+           a.pressed == b.pressed && a.text == b.text && a.tone == b.tone;
 }
 
 Panel::Panel(Params params, Layout layout)
@@ -142,8 +142,7 @@ std::pair<widget*, part> Panel::at(double x, double y) const {
 
 bool Panel::Event(const ui::native::Event& e) {
     if (window_ == nullptr) return false;
-    if (layout_.Input &&
-        (held_ == nullptr || e.Kind == EventKeyUp || e.Kind == EventFocusOut)) {
+    if (layout_.Input && (held_ == nullptr || e.Kind == EventKeyUp || e.Kind == EventFocusOut)) {
         const uint64_t att = attachment_;
         if (layout_.Input->Event(*window_, e)) {
             if (e.Kind == EventPointerDown && attachment_ == att) {
@@ -204,10 +203,10 @@ bool Panel::press(const ui::native::Event& e) {
     if (list_) dismissList();
     auto [w, pt] = at(e.X, e.Y);
     const clock::time_point t = now();
-    const bool doubled =
-        e.Clicks >= 2 || (w != nullptr && click_.w == w && click_.pt == pt &&
-                          std::abs(e.X - click_.x) <= doubleReach &&
-                          std::abs(e.Y - click_.y) <= doubleReach && t - click_.time <= doubleClick);
+    const bool doubled = e.Clicks >= 2 || (w != nullptr && click_.w == w && click_.pt == pt &&
+                                           std::abs(e.X - click_.x) <= doubleReach &&
+                                           std::abs(e.Y - click_.y) <= doubleReach &&
+                                           t - click_.time <= doubleClick);
     if (doubled) {
         click_ = {};
     } else if (w != nullptr) {

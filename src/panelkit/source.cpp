@@ -8,9 +8,7 @@ class registryParams final : public ui::editorkit::Params {
   public:
     explicit registryParams(const framework::param::Registry& r) : r_(r) {}
 
-    std::pair<double, bool> Normalized(uint32_t id) const override {
-        return r_.GetNormalized(id);
-    }
+    std::pair<double, bool> Normalized(uint32_t id) const override { return r_.GetNormalized(id); }
     common::Error BeginEdit(uint32_t id) const override { return known(id); }
     common::Error PerformEdit(uint32_t id, double normalized) const override {
         framework::param::Parameter* p = r_.Get(id);

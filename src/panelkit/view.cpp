@@ -91,8 +91,8 @@ class editor final : public editorkit::Content,
     }
     void SetClipboardText(std::string_view text) override {
         native::Window* w = window();
-        const common::Error err = w != nullptr ? w->SetClipboardText(text)
-                                               : common::Error(native::ErrWindowClosed);
+        const common::Error err =
+            w != nullptr ? w->SetClipboardText(text) : common::Error(native::ErrWindowClosed);
         if (err) logLine(common::Sprintf("panelkit: copy: %v", err));
     }
 
@@ -170,22 +170,38 @@ void editor::InvalidateList() {
 
 native::Key hostKey(int16_t code) {
     switch (code) {
-        case 1: return native::KeyBackspace;
-        case 2: return native::KeyTab;
-        case 4: return native::KeyEnter;
-        case 6: return native::KeyEscape;
-        case 7: return native::KeySpace;
-        case 9: return native::KeyEnd;
-        case 10: return native::KeyHome;
-        case 11: return native::KeyLeft;
-        case 12: return native::KeyUp;
-        case 13: return native::KeyRight;
-        case 14: return native::KeyDown;
-        case 15: return native::KeyPageUp;
-        case 16: return native::KeyPageDown;
-        case 19: return native::KeyEnter;
-        case 22: return native::KeyDelete;
-        default: return native::KeyNone;
+        case 1:
+            return native::KeyBackspace;
+        case 2:
+            return native::KeyTab;
+        case 4:
+            return native::KeyEnter;
+        case 6:
+            return native::KeyEscape;
+        case 7:
+            return native::KeySpace;
+        case 9:
+            return native::KeyEnd;
+        case 10:
+            return native::KeyHome;
+        case 11:
+            return native::KeyLeft;
+        case 12:
+            return native::KeyUp;
+        case 13:
+            return native::KeyRight;
+        case 14:
+            return native::KeyDown;
+        case 15:
+            return native::KeyPageUp;
+        case 16:
+            return native::KeyPageDown;
+        case 19:
+            return native::KeyEnter;
+        case 22:
+            return native::KeyDelete;
+        default:
+            return native::KeyNone;
     }
 }
 

@@ -68,9 +68,9 @@ constexpr int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  
                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int kDistanceBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                   33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                   1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+constexpr int kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr int kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -95,7 +95,8 @@ std::vector<uint8_t> deflate(const std::vector<uint8_t>& data) {
     constexpr int kWindow = 32768, kMax = 258, kHashBits = 15;
     std::vector<int> last(1 << kHashBits, -1);
     const auto hash = [&](size_t i) {
-        const uint32_t v = uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16;
+        const uint32_t v =
+            uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16;
         return (v * 2654435761u) >> (32 - kHashBits);
     };
     const size_t n = data.size();
@@ -119,7 +120,8 @@ std::vector<uint8_t> deflate(const std::vector<uint8_t>& data) {
             continue;
         }
         match(w, length, distance);
-        for (size_t k = 1; k < size_t(length) && i + k + 3 <= n; ++k) last[hash(i + k)] = int(i + k);
+        for (size_t k = 1; k < size_t(length) && i + k + 3 <= n; ++k)
+            last[hash(i + k)] = int(i + k);
         i += size_t(length);
     }
     literal(w, 256);
@@ -182,9 +184,9 @@ common::Result<Picture> PaintEditor(std::string_view className, double scale) {
     if (p == nullptr) return {{}, common::Errorf("render: no class named %q", className)};
 
     const framework::param::Registry& registry = *p->GetParameters();
-    auto [panel, err] = panelkit::Panel::New(panelkit::RegistryParams(registry),
-                                             panelkit::RegistrySource(registry),
-                                             morvane::editorLayout(*p));
+    auto [panel, err] =
+        panelkit::Panel::New(panelkit::RegistryParams(registry), panelkit::RegistrySource(registry),
+                             morvane::editorLayout(*p));
     if (err) return {{}, err};
     Picture pic;
     pic.width = int(std::lround(morvane::editorWidth * scale));
