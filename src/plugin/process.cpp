@@ -69,7 +69,7 @@ void applyParameterChanges(componentImpl& c, const Context& ctx,
 
 // One stretch [start, end) of the block over the full-block lists.
 class stretchRunner {
-public:
+  public:
     stretchRunner(componentImpl& c, Context& ctx, const vst3::ProcessData& data)
         : c_(c), ctx_(ctx), data_(data), fullSamples_(ctx.NumSamples()) {
         // The full-block lists step aside for the whole split; swapping moves
@@ -105,9 +105,9 @@ public:
         sendOutputNotes(c_, ctx_, static_cast<vst3::IEventList*>(data_.outputEvents), start);
     }
 
-private:
+  private:
     class stretchScope {
-    public:
+      public:
         stretchScope(stretchRunner& r, bool views)
             : r_(r), views_(views), transport_(r.ctx_.Transport) {
             swapLists();
@@ -120,7 +120,7 @@ private:
         stretchScope(const stretchScope&) = delete;
         stretchScope& operator=(const stretchScope&) = delete;
 
-    private:
+      private:
         void swapLists() {
             Context& ctx = r_.ctx_;
             std::swap(ctx.Input, r_.c_.chunkInput);

@@ -47,11 +47,12 @@ void collectInputEvents(componentImpl& c, vst3::IEventList* list,
             }
             case vst3::kNoteOffEvent: {
                 const vst3::NoteOffEvent* off = bridge::getNoteOffEvent(&e);
-                out.push_back(noteEvent(framework::midi::EventTypeNoteOff, off->channel,
-                                        off->pitch, off->velocity, e.sampleOffset));
+                out.push_back(noteEvent(framework::midi::EventTypeNoteOff, off->channel, off->pitch,
+                                        off->velocity, e.sampleOffset));
                 break;
             }
-            default: break;  // other kinds are not offered to effects
+            default:
+                break;  // other kinds are not offered to effects
         }
     }
 }

@@ -24,7 +24,7 @@ namespace plugin {
 inline constexpr uint32_t programsRunning = 0x80000000u;
 
 class factoryPrograms {
-public:
+  public:
     // Validates the provider's list and registers the "Program" parameter.
     static common::Result<std::unique_ptr<factoryPrograms>> New(FactoryProgramProvider& provider,
                                                                 framework::param::Registry* reg);
@@ -46,7 +46,7 @@ public:
     void discardPending();
     int32_t selectionWord() const { return selection_.load(); }
 
-private:
+  private:
     FactoryProgramList list_;
     framework::param::Parameter* parameter_ = nullptr;
     std::function<void(int32_t)> apply_;

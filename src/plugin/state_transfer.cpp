@@ -15,10 +15,11 @@ common::Result<framework::state::Manager> stateManager(componentImpl& c) {
     if (reg == nullptr) return {{nullptr}, common::Errorf("processor has no parameter registry")};
     auto* stateful = dynamic_cast<StatefulProcessor*>(c.processor.get());
     if (stateful == nullptr) return {framework::state::Manager(reg), {}};
-    return {framework::state::Manager(
-                reg, [stateful](framework::state::Writer& w) { return stateful->SaveCustomState(w); },
-                [stateful](framework::state::Reader& r) { return stateful->LoadCustomState(r); }),
-            {}};
+    return {
+        framework::state::Manager(
+            reg, [stateful](framework::state::Writer& w) { return stateful->SaveCustomState(w); },
+            [stateful](framework::state::Reader& r) { return stateful->LoadCustomState(r); }),
+        {}};
 }
 
 }  // namespace

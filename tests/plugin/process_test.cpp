@@ -11,6 +11,7 @@
 #include "host/block.hpp"
 #include "host/instance.hpp"
 #include "host/recorder.hpp"
+#include "host/recorder_fixture.hpp"
 #include "plugin/component.hpp"
 #include "plugin/wrapper.hpp"
 #include "vst3/component.hpp"
@@ -23,21 +24,12 @@ using testhost::kGain;
 using testhost::kMix;
 using testhost::Recorder;
 
-class ProcessCall : public ::testing::Test {
-protected:
-    void SetUp() override {
-        inst = Instance::Create(testhost::kRecorder);
-        ASSERT_NE(inst, nullptr);
-        rec = testhost::RecorderOf(inst->c);
-        ASSERT_NE(rec, nullptr);
-    }
+class ProcessCall : public testhost::RecorderTest {
+  protected:
     void start() { ASSERT_NO_FATAL_FAILURE(inst->Start(48000, 1024)); }
     std::vector<Recorder::Stretch> stretches() const {
         return {rec->stretches.begin(), rec->stretches.begin() + rec->stretchCount};
     }
-
-    std::unique_ptr<Instance> inst;
-    Recorder* rec = nullptr;
 };
 
 TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
@@ -96,7 +88,8 @@ TEST_F(ProcessCall, SplitsTheBlockAtEveryDistinctChangeOffset) {
         rec->clear();
         Block b(c.samples);
         std::vector<std::pair<int32_t, double>> gain, mix;
-        for (const Point& p : c.points) (p.id == kGain ? gain : mix).emplace_back(p.offset, p.value);
+        for (const Point& p : c.points)
+            (p.id == kGain ? gain : mix).emplace_back(p.offset, p.value);
         if (!gain.empty()) b.changes.add(kGain, gain);
         if (!mix.empty()) b.changes.add(kMix, mix);
         ASSERT_EQ(inst->process(b.get()), vst3::kResultOk);
@@ -155,9 +148,7 @@ const BusCase kBuses[] = {
     {"no channel pointers", [](Block& b, Instance&) { b.outPtrs.clear(); }, 2, 0},
     {"no output buses", [](Block& b, Instance&) { b.data.numOutputs = 0; }, 2, 0},
     {"inactive input bus",
-     [](Block&, Instance& i) {
-         i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kInput, 0, 0);
-     },
+     [](Block&, Instance& i) { i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kInput, 0, 0); },
      0, 2},
 };
 
@@ -243,15 +234,22 @@ TEST_F(ProcessCall, ConvertsHostVelocitiesToMidi) {
         float velocity;
         uint8_t midi;
     };
-    const Case cases[] = {{0.5f, 64},  {1.0f, 127}, {2.0f, 127}, {-0.5f, 0},
-                          {0.0f, 0},   {0.25f, 32}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const Case cases[] = {{0.5f, 64},
+                          {1.0f, 127},
+                          {2.0f, 127},
+                          {-0.5f, 0},
+                          {0.0f, 0},
+                          {0.25f, 32},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
     start();
     Block b(32);
-    for (const Case& c : cases) b.events.events.push_back(testhost::EventList::NoteOn(0, 1, 60, c.velocity));
+    for (const Case& c : cases)
+        b.events.events.push_back(testhost::EventList::NoteOn(0, 1, 60, c.velocity));
     ASSERT_EQ(inst->process(b.get()), vst3::kResultOk);
     ASSERT_EQ(rec->stretches[0].eventCount, std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(rec->stretches[0].events[i].Data2, cases[i].midi) << "velocity " << cases[i].velocity;
+        EXPECT_EQ(rec->stretches[0].events[i].Data2, cases[i].midi)
+            << "velocity " << cases[i].velocity;
     }
 }
 
@@ -262,9 +260,9 @@ TEST_F(ProcessCall, HandsEachStretchItsNotesAndSendsItsOutputNotesAtBlockOffsets
     b.events.events = {
         testhost::EventList::NoteOn(20, 0x102, 0x13C, 1.0f),  // low 8 bits of channel and pitch
         testhost::EventList::NoteOff(3, 1, 60, 0.5f),
-        testhost::EventList::NoteOn(64, 1, 61, 1.0f),   // beyond the block
-        testhost::EventList::NoteOn(-1, 1, 62, 1.0f),   // before it
-        testhost::EventList::NoteOn(5, 1, 63, 1.0f),    // getEvent fails
+        testhost::EventList::NoteOn(64, 1, 61, 1.0f),  // beyond the block
+        testhost::EventList::NoteOn(-1, 1, 62, 1.0f),  // before it
+        testhost::EventList::NoteOn(5, 1, 63, 1.0f),   // getEvent fails
     };
     vst3::Event pressure = testhost::EventList::NoteOn(2, 1, 64, 1.0f);
     pressure.type = vst3::kPolyPressureEvent;

@@ -13,7 +13,7 @@
 namespace testhost {
 
 class Block {
-public:
+  public:
     explicit Block(int32_t samples, int32_t inChannels = 2, int32_t outChannels = 2);
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;

@@ -15,7 +15,7 @@ namespace testhost {
 enum TestClass : int;
 
 class Instance {
-public:
+  public:
     // Takes over the host reference of `component` (an IComponent face).
     explicit Instance(void* component);
     // A new in-process instance of a test class (recorder.hpp); fails the test on null.
@@ -30,9 +30,7 @@ public:
     // setProcessing(0), setActive(0).
     void Stop();
 
-    vst3::tresult setProcessing(bool on) const {
-        return a->lpVtbl->setProcessing(a, on ? 1 : 0);
-    }
+    vst3::tresult setProcessing(bool on) const { return a->lpVtbl->setProcessing(a, on ? 1 : 0); }
     vst3::tresult process(vst3::ProcessData* data) const { return a->lpVtbl->process(a, data); }
 
     vst3::tresult setState(MemoryStream& s) const { return c->lpVtbl->setState(c, s.iface()); }

@@ -21,8 +21,9 @@ Recorder::Recorder()
                  .WithEventInput("Notes In", 16)
                  .WithEventOutput("Notes Out", 16)
                  .MustBuild()) {
-    common::MustOk(params_.Add({framework::param::New(kGain, "Gain").Build(),
-                                framework::param::New(kMix, "Mix").Range(0, 100).Default(50).Build()}));
+    common::MustOk(
+        params_.Add({framework::param::New(kGain, "Gain").Build(),
+                     framework::param::New(kMix, "Mix").Range(0, 100).Default(50).Build()}));
 }
 
 void Recorder::emitDuring(size_t stretch, const framework::midi::Event& event) {
@@ -87,7 +88,8 @@ common::Error Recorder::SaveCustomState(framework::state::Writer& w) {
 common::Error Recorder::LoadCustomState(framework::state::Reader& r) {
     auto all = framework::state::ReadAll(r);
     if (all.err) return all.err;
-    if (all.value.size() != 1 || all.value[0] >= 128) return common::Errorf("recorder: bad custom state");
+    if (all.value.size() != 1 || all.value[0] >= 128)
+        return common::Errorf("recorder: bad custom state");
     custom = all.value[0];
     return {};
 }
@@ -96,7 +98,7 @@ namespace {
 
 // Editor state of its own: "ED" and one byte.
 class editorStateRecorder : public Recorder, public plugin::EditorStateProvider {
-public:
+  public:
     common::Error SaveEditorState(framework::state::Writer& w) override {
         const uint8_t bytes[3] = {'E', 'D', editorByte};
         return framework::state::WriteAll(w, bytes);
@@ -115,14 +117,14 @@ public:
 
 template <typename P>
 class testClass : public framework::info::Plugin {
-public:
+  public:
     testClass(const char* id, const char* name) : id_(id), name_(name) {}
     framework::info::Info GetInfo() const override { return {id_, name_, "1.0.0", "Test", "Fx"}; }
     std::unique_ptr<plugin::Processor> CreateProcessor() const override {
         return std::make_unique<P>();
     }
 
-private:
+  private:
     const char* id_;
     const char* name_;
 };

@@ -43,7 +43,7 @@ class Recorder : public plugin::Processor,
                  public plugin::FactoryProgramProvider,
                  public plugin::StatefulProcessor,
                  public plugin::LatencyChangeProcessor {
-public:
+  public:
     static constexpr size_t kMaxStretches = 64;
     static constexpr size_t kMaxEvents = 8;
 
@@ -90,7 +90,7 @@ public:
     common::Error LoadCustomState(framework::state::Reader& r) override;
     void SetLatencyChangeNotifier(std::function<void()>) override {}
 
-private:
+  private:
     framework::param::Registry params_;
     framework::bus::Configuration buses_;
     std::array<std::pair<size_t, framework::midi::Event>, kMaxEvents> emit_;
