@@ -62,4 +62,26 @@ inline void DemultiplyRGBA8Plain(std::uint8_t* p) {
     p[Order::IdxB] = demul(p[Order::IdxB]);
 }
 
+// Plain colour at effective alpha `alpha` (1..255) into a plain pixel:
+// premultiply the pixel, blend, demultiply. Over an opaque pixel those steps
+// change nothing but the colours' lerp, and alpha stays 255.
+template <class Order>
+inline void BlendPlainIntoPlainRGBA8(std::uint8_t* p, int r, int g, int b, int alpha) {
+    int da = p[Order::IdxA];
+    if (da == 255) {
+        p[Order::IdxR] = static_cast<std::uint8_t>(RGBA8Lerp(p[Order::IdxR], r, alpha));
+        p[Order::IdxG] = static_cast<std::uint8_t>(RGBA8Lerp(p[Order::IdxG], g, alpha));
+        p[Order::IdxB] = static_cast<std::uint8_t>(RGBA8Lerp(p[Order::IdxB], b, alpha));
+        return;
+    }
+    int dr = RGBA8Multiply(p[Order::IdxR], da);
+    int dg = RGBA8Multiply(p[Order::IdxG], da);
+    int db = RGBA8Multiply(p[Order::IdxB], da);
+    p[Order::IdxR] = static_cast<std::uint8_t>(RGBA8Lerp(dr, r, alpha));
+    p[Order::IdxG] = static_cast<std::uint8_t>(RGBA8Lerp(dg, g, alpha));
+    p[Order::IdxB] = static_cast<std::uint8_t>(RGBA8Lerp(db, b, alpha));
+    p[Order::IdxA] = static_cast<std::uint8_t>(da + alpha - RGBA8Multiply(da, alpha));
+    DemultiplyRGBA8Plain<Order>(p);
+}
+
 }  // namespace vrender::color

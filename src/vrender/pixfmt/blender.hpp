@@ -72,16 +72,7 @@ template <class Order = order::RGBA>
 struct BlenderRGBA8Plain : BlenderBase<Order> {
     static void BlendPix(std::uint8_t* p, int r, int g, int b, int a, int cover) {
         int alpha = RGBA8Multiply(a, cover);
-        if (alpha == 0) return;
-        int da = p[Order::IdxA];
-        int dr = RGBA8Multiply(p[Order::IdxR], da);
-        int dg = RGBA8Multiply(p[Order::IdxG], da);
-        int db = RGBA8Multiply(p[Order::IdxB], da);
-        p[Order::IdxR] = static_cast<std::uint8_t>(RGBA8Lerp(dr, r, alpha));
-        p[Order::IdxG] = static_cast<std::uint8_t>(RGBA8Lerp(dg, g, alpha));
-        p[Order::IdxB] = static_cast<std::uint8_t>(RGBA8Lerp(db, b, alpha));
-        p[Order::IdxA] = static_cast<std::uint8_t>(da + alpha - RGBA8Multiply(da, alpha));
-        color::DemultiplyRGBA8Plain<Order>(p);
+        if (alpha != 0) color::BlendPlainIntoPlainRGBA8<Order>(p, r, g, b, alpha);
     }
 };
 

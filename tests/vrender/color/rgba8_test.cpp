@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "vrender/order/order.hpp"
+#include "vrender/support/color_print.hpp"
 
 namespace vrender::color {
 namespace {
@@ -45,6 +46,31 @@ TEST(RGBA8Rules, DemultiplyDividesByAlphaAndClearsTransparentPixels) {
         RGBA8 px = c.in;
         DemultiplyRGBA8Plain<order::RGBA>(&px.R);
         EXPECT_EQ(px, c.want) << int(c.in.R) << "," << int(c.in.A);
+    }
+}
+
+// The shortcut over opaque pixels against the premultiply, blend, demultiply
+// steps written out, for every colour pair and alpha.
+TEST(RGBA8Rules, PlainIntoOpaquePlainEqualsTheFullSteps) {
+    auto full = [](RGBA8 d, RGBA8 s, int alpha) {
+        int da = d.A;
+        auto mix = [&](int dc, int sc) { return RGBA8Lerp(RGBA8Multiply(dc, da), sc, alpha); };
+        RGBA8 out{std::uint8_t(mix(d.R, s.R)), std::uint8_t(mix(d.G, s.G)),
+                  std::uint8_t(mix(d.B, s.B)),
+                  std::uint8_t(da + alpha - RGBA8Multiply(da, alpha))};
+        DemultiplyRGBA8Plain<order::RGBA>(&out.R);
+        return out;
+    };
+    for (int p = 0; p < 256; ++p) {
+        for (int q = 0; q < 256; ++q) {
+            const RGBA8 d{std::uint8_t(p), std::uint8_t(255 - p), std::uint8_t(p ^ 0x5A), 255};
+            const RGBA8 s{std::uint8_t(q), std::uint8_t(q ^ 0xA5), std::uint8_t(255 - q), 0};
+            for (int alpha = 1; alpha < 256; ++alpha) {
+                RGBA8 got = d;
+                BlendPlainIntoPlainRGBA8<order::RGBA>(&got.R, s.R, s.G, s.B, alpha);
+                ASSERT_EQ(got, full(d, s, alpha)) << "p=" << p << " q=" << q << " alpha=" << alpha;
+            }
+        }
     }
 }
 
