@@ -48,9 +48,10 @@ void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterCha
     }
 }
 
+// `automation` is the processor as AutomationParameterProcessor, if it is one.
 void applyParameterChanges(componentImpl& c, const Context& ctx,
+                           AutomationParameterProcessor* automation,
                            std::span<const ParameterChange> group) {
-    auto* automation = dynamic_cast<AutomationParameterProcessor*>(c.processor.get());
     framework::param::Registry* reg = ctx.Params();
     for (const ParameterChange& change : group) {
         if (c.programs && change.ParamID == c.programs->list().ParameterID) {
@@ -58,12 +59,12 @@ void applyParameterChanges(componentImpl& c, const Context& ctx,
             if (auto index = c.programs->index(change.Value)) c.programs->applyIndex(*index);
             continue;
         }
-        ctx.ApplyParameterChange(change);
-        if (automation != nullptr && std::isfinite(change.Value) && reg != nullptr &&
-            reg->Get(change.ParamID) != nullptr) {
-            automation->AutomationParameterChanged(change.ParamID,
-                                                   std::clamp(change.Value, 0.0, 1.0));
-        }
+        // ApplyParameterChange's rule with one registry lookup for both steps.
+        framework::param::Parameter* p = reg != nullptr ? reg->Get(change.ParamID) : nullptr;
+        if (p == nullptr || !std::isfinite(change.Value)) continue;
+        const double value = std::clamp(change.Value, 0.0, 1.0);
+        p->SetNormalized(value);
+        if (automation != nullptr) automation->AutomationParameterChanged(change.ParamID, value);
     }
 }
 
@@ -145,6 +146,7 @@ class stretchRunner {
 void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessData& data) {
     const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
     const int64_t n = ctx.NumSamples();
+    auto* automation = dynamic_cast<AutomationParameterProcessor*>(c.processor.get());
     stretchRunner stretches(c, ctx, data);
     int64_t last = 0;
     size_t i = 0;
@@ -162,7 +164,7 @@ void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessDa
             c.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
                     change.Value);
         }
-        applyParameterChanges(c, ctx, group);
+        applyParameterChanges(c, ctx, automation, group);
         i = end;
     }
     if (last < n) stretches.run(last, n);

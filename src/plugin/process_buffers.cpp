@@ -66,10 +66,11 @@ void sliceBusBuffers(std::vector<BusBuffers>& stretch, const std::vector<BusBuff
         BusBuffers& view = stretch[i];
         view.BusInfo = full[i].BusInfo;
         view.Channels.clear();
-        for (std::span<float> channel : full[i].Channels) {
+        for (const std::span<float> channel : full[i].Channels) {
             if (static_cast<int64_t>(channel.size()) <= start) continue;
-            view.Channels.push_back(sub(channel, start, end));
-            flat.push_back(view.Channels.back());
+            const std::span<float> part = sub(channel, start, end);
+            view.Channels.push_back(part);
+            flat.push_back(part);
         }
     }
 }

@@ -60,6 +60,9 @@ void collectInputEvents(componentImpl& c, vst3::IEventList* list,
 void publishInputEvents(framework::process::Context& ctx,
                         const std::vector<framework::midi::Event>& events, int64_t start,
                         int64_t end) {
+    // A block without notes leaves the queue as the call's start cleared it,
+    // and its lock alone.
+    if (events.empty()) return;
     ctx.ClearInputEvents();
     for (const framework::midi::Event& e : events) {
         if (e.Offset < start || e.Offset >= end) continue;

@@ -1,0 +1,159 @@
+// The process call's own cost per host block, apart from the effect's: a
+// processor that does nothing, driven through the IAudioProcessor table at
+// host blocks of 32 and 512 samples, with and without 8 automation points
+// per block; beside it the saturator's ProcessAudio alone and the
+// saturator through the whole call, for scale. One iteration is one block.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "framework/bus/bus.hpp"
+#include "framework/info/info.hpp"
+#include "framework/param/builder.hpp"
+#include "framework/param/registry.hpp"
+#include "framework/process/context.hpp"
+#include "host/block.hpp"
+#include "morvane/processor.hpp"
+#include "morvane/product.hpp"
+#include "plugin/entries.hpp"
+#include "plugin/factory.hpp"
+#include "plugin/processor.hpp"
+#include "vst3/audio.hpp"
+#include "vst3/component.hpp"
+
+namespace {
+
+// Two parameters, stereo in and out, and no work at all.
+class idleProcessor : public plugin::Processor {
+  public:
+    idleProcessor() {
+        params_.Add({framework::param::New(0, "A").Build(), framework::param::New(1, "B").Build()});
+    }
+    framework::param::Registry* GetParameters() override { return &params_; }
+    framework::bus::Configuration* GetBuses() override { return &buses_; }
+    common::Error Initialize(double, int32_t) override { return {}; }
+    common::Error SetActive(bool) override { return {}; }
+    int32_t GetLatencySamples() override { return 0; }
+    int32_t GetTailSamples() override { return 0; }
+    void ProcessAudio(framework::process::Context& ctx) override {
+        benchmark::DoNotOptimize(ctx.Output.data());
+    }
+
+  private:
+    framework::param::Registry params_;
+    framework::bus::Configuration buses_ = framework::bus::NewBuilder()
+                                               .WithAudioInput("Input", 2)
+                                               .WithAudioOutput("Output", 2)
+                                               .MustBuild();
+};
+
+class idleClass : public framework::info::Plugin {
+  public:
+    framework::info::Info GetInfo() const override {
+        return {"bench.runtime.idle", "Idle", "1.0.0", "Bench", "Fx"};
+    }
+    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+        return std::make_unique<idleProcessor>();
+    }
+};
+
+// Class 0 the idle processor, 1 the saturator's block variant.
+const char* classID(int index) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<plugin::PluginPtr> classes = {std::make_shared<idleClass>(),
+                                                  morvane::Product().Classes[0]};
+        common::MustOk(plugin::RegisterClasses(classes));
+    });
+    return reinterpret_cast<const char*>((*plugin::FactoryClasses())[index].cid.data());
+}
+
+// One instance set up and processing, reached through its tables.
+struct Host {
+    Host(int cls, int32_t block) {
+        auto* obj = static_cast<vst3::FUnknown*>(plugin::GoCreateInstance(classID(cls)));
+        obj->lpVtbl->queryInterface(obj, vst3::kIComponentIid.data(), reinterpret_cast<void**>(&c));
+        obj->lpVtbl->queryInterface(obj, vst3::kIAudioProcessorIid.data(),
+                                    reinterpret_cast<void**>(&a));
+        obj->lpVtbl->release(obj);
+        c->lpVtbl->initialize(c, nullptr);
+        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, block, 48000};
+        a->lpVtbl->setupProcessing(a, &setup);
+        c->lpVtbl->setActive(c, 1);
+        a->lpVtbl->setProcessing(a, 1);
+    }
+    ~Host() {
+        a->lpVtbl->setProcessing(a, 0);
+        c->lpVtbl->setActive(c, 0);
+        a->lpVtbl->release(a);
+        c->lpVtbl->release(c);
+    }
+    vst3::IComponent* c = nullptr;
+    vst3::IAudioProcessor* a = nullptr;
+};
+
+// `points` automation points per block, alternating between the two
+// parameters at distinct offsets spread over the block.
+void automate(testhost::Block& b, int32_t block, int points) {
+    std::vector<std::pair<int32_t, double>> q[2];
+    for (int i = 0; i < points; ++i) q[i % 2].emplace_back(i * block / points, (i % 4) / 3.0);
+    for (uint32_t id : {0u, 1u}) {
+        if (!q[id].empty()) b.changes.add(id, q[id]);
+    }
+}
+
+void runCall(benchmark::State& state, int cls) {
+    const auto block = static_cast<int32_t>(state.range(0));
+    Host host(cls, block);
+    testhost::Block b(block);
+    automate(b, block, static_cast<int>(state.range(1)));
+    vst3::ProcessData* data = b.get();
+    for (auto _ : state) {
+        host.a->lpVtbl->process(host.a, data);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The process call around an effect that does nothing: the runtime's own cost.
+void BM_ProcessCallOverhead(benchmark::State& state) {
+    runCall(state, 0);
+}
+
+// The saturator through the whole call.
+void BM_SaturatorProcessCall(benchmark::State& state) {
+    runCall(state, 1);
+}
+
+// The saturator's ProcessAudio alone over one block, as the DSP's cost.
+void BM_SaturatorProcessAudio(benchmark::State& state) {
+    const auto block = static_cast<int32_t>(state.range(0));
+    auto p = morvane::newProcessor(morvane::kind::published);
+    (void)p->Initialize(48000, block);
+    auto ctx = framework::process::NewContext(block, p->GetParameters());
+    testhost::Block b(block);
+    for (int ch = 0; ch < 2; ++ch) {
+        ctx->Input.emplace_back(b.in[ch]);
+        ctx->Output.emplace_back(b.out[ch]);
+    }
+    for (auto _ : state) {
+        p->ProcessAudio(*ctx);
+        benchmark::ClobberMemory();
+    }
+}
+
+void blocks(benchmark::internal::Benchmark* b) {
+    for (int block : {32, 512}) {
+        for (int points : {0, 8}) b->Args({block, points});
+    }
+    b->ArgNames({"block", "points"});
+}
+
+BENCHMARK(BM_ProcessCallOverhead)->Apply(blocks);
+BENCHMARK(BM_SaturatorProcessCall)->Apply(blocks);
+BENCHMARK(BM_SaturatorProcessAudio)->Arg(32)->Arg(512)->ArgName("block");
+
+}  // namespace
+
+BENCHMARK_MAIN();
