@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.hpp"
+#include "panelkit/view.hpp"
 
 namespace panelkit::testing {
 namespace {
@@ -38,6 +39,20 @@ TEST_F(PanelTest, LayoutErrorsNameTheControl) {
         EXPECT_EQ(p, nullptr);
         EXPECT_EQ(err.message(), c.text);
     }
+}
+
+TEST_F(PanelTest, ALayoutErrorGivesNoEditorAndOneLogLine) {
+    Layout layout;
+    layout.Title = "Test";
+    layout.Width = 300;
+    layout.Height = 158;
+    layout.Controls = {dial(0), dial(7)};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(NewEditor({}, RegistrySource(registry), layout), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "panelkit: \"Test\" has no parameter 7\n");
+    EXPECT_EQ(NewView({}, nullptr), nullptr);
+    layout.Controls = {dial(0)};
+    EXPECT_NE(NewEditor({}, RegistrySource(registry), layout), nullptr);
 }
 
 TEST_F(PanelTest, DialDragSweepsTheRangeOverTwoHundredUnitsAndShiftIsTenTimesFiner) {
