@@ -30,15 +30,20 @@ function(morvane_library name)
   endif()
 endfunction()
 
-# morvane_test(NAME LABEL label SOURCES ... [DEPS ...] [ENV ...] [TIMEOUT s])
+# morvane_test(NAME LABEL label SOURCES ... [DEPS ...] [ENV ...] [TIMEOUT s] [NOSAN])
 # One GoogleTest executable registered with CTest under a subsystem label.
+# NOSAN marks tests that cannot run under sanitizers (they replace the
+# allocator, for example); the sanitizer runs leave them out by label.
 function(morvane_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NOSAN" "LABEL;TIMEOUT" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE morvane_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(ARG_NOSAN)
+    list(APPEND ARG_LABEL nosan)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "MORVANE_BUILD_DIR=${PROJECT_BINARY_DIR};MORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}")

@@ -16,8 +16,13 @@ FactoryInfo& globalFactoryInfo() {
     return info;
 }
 
-// Published once and never freed: readers on any host thread may hold it.
+// Published once and kept until the library unloads: readers on any host
+// thread may hold it while the library is loaded.
 std::atomic<const factoryClassList*> factoryClasses{nullptr};
+
+struct ClassesRelease {
+    ~ClassesRelease() { delete factoryClasses.exchange(nullptr); }
+} classesRelease;
 
 }  // namespace
 

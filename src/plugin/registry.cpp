@@ -34,6 +34,15 @@ void storeComponent(Handle handle, componentWrapper* wrapper) {
     s->slots[handle % kSegmentSlots].store(wrapper, std::memory_order_release);
 }
 
+// Segments live as long as the library: a host that unloads it (scanners
+// load and unload modules many times) gets their memory back. Instances it
+// never released stay as they are; no code of theirs can run after unload.
+struct SegmentsRelease {
+    ~SegmentsRelease() {
+        for (auto& seg : componentTable) delete seg.exchange(nullptr);
+    }
+} segmentsRelease;
+
 }  // namespace
 
 Handle registerComponent(std::unique_ptr<componentWrapper> wrapper) {

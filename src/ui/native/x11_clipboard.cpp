@@ -38,8 +38,13 @@ struct ClipboardState {
     std::condition_variable doneCv;
 };
 
-// Never destroyed: a serving thread may still run while the process exits.
-ClipboardState& x11Clipboard = *new ClipboardState;
+// Made on first use and never destroyed: a serving thread may still run
+// while the process exits. Libraries that never touch the clipboard (most
+// loads of the module: scans, offline renders) allocate nothing for it.
+ClipboardState& clipboardState() {
+    static ClipboardState* state = new ClipboardState;
+    return *state;
+}
 
 // Decodes UTF-8 into code points; a malformed byte counts as U+FFFD.
 std::vector<char32_t> codePoints(std::string_view s) {
@@ -74,14 +79,14 @@ std::vector<char32_t> codePoints(std::string_view s) {
 void giveUp(const std::shared_ptr<x11ClipboardOwner>& o) {
     o->closed = true;
     o->text.clear();
-    if (x11Clipboard.current == o) x11Clipboard.current.reset();
+    if (clipboardState().current == o) clipboardState().current.reset();
     shutdown(xcb_get_file_descriptor(o->conn), SHUT_RDWR);
 }
 
 void answer(x11ClipboardOwner& o, const xcb_selection_request_event_t* req) {
     std::string text;
     {
-        std::lock_guard lock(x11Clipboard.mu);
+        std::lock_guard lock(clipboardState().mu);
         text = o.text;
     }
     xcb_selection_notify_event_t n = {};
@@ -139,7 +144,7 @@ void serve(std::shared_ptr<x11ClipboardOwner> o) {
             case XCB_SELECTION_CLEAR: {
                 auto* sc = reinterpret_cast<const xcb_selection_clear_event_t*>(ev);
                 if (sc->owner != o->win || sc->selection != o->atoms.clipboard) break;
-                std::lock_guard lock(x11Clipboard.mu);
+                std::lock_guard lock(clipboardState().mu);
                 if (o->closed) break;
                 auto r = x11Reply(xcb_get_selection_owner_reply(
                     o->conn, xcb_get_selection_owner(o->conn, o->atoms.clipboard), nullptr));
@@ -153,19 +158,19 @@ void serve(std::shared_ptr<x11ClipboardOwner> o) {
         free(ev);
     }
     {
-        std::lock_guard lock(x11Clipboard.mu);
+        std::lock_guard lock(clipboardState().mu);
         o->closed = true;
         o->text.clear();
-        if (x11Clipboard.current == o) x11Clipboard.current.reset();
+        if (clipboardState().current == o) clipboardState().current.reset();
     }
     // Nobody else reaches this connection once the owner is no longer current.
     xcb_disconnect(o->conn);
     o->conn = nullptr;
     {
-        std::lock_guard lock(x11Clipboard.doneMu);
+        std::lock_guard lock(clipboardState().doneMu);
         o->done = true;
     }
-    x11Clipboard.doneCv.notify_all();
+    clipboardState().doneCv.notify_all();
 }
 
 common::Result<std::shared_ptr<x11ClipboardOwner>> newOwner() {
@@ -218,16 +223,16 @@ common::Result<std::shared_ptr<x11ClipboardOwner>> newOwner() {
 }  // namespace
 
 common::Error x11Copy(std::string_view text) {
-    std::lock_guard lock(x11Clipboard.mu);
+    std::lock_guard lock(clipboardState().mu);
     for (int attempt = 0; attempt < 2; attempt++) {
-        auto o = x11Clipboard.current;
+        auto o = clipboardState().current;
         const bool existing = o != nullptr;
         if (!existing) {
             auto made = newOwner();
             if (made.err) return made.err;
             o = made.value;
-            x11Clipboard.current = o;
-            x11Clipboard.serving.push_back(o);
+            clipboardState().current = o;
+            clipboardState().serving.push_back(o);
             std::thread(serve, o).detach();
         }
         xcb_connection_t* c = o->conn;
@@ -245,21 +250,21 @@ common::Error x11Copy(std::string_view text) {
 }
 
 xcb_window_t x11ClipboardOwnerWindow() {
-    std::lock_guard lock(x11Clipboard.mu);
-    return x11Clipboard.current ? x11Clipboard.current->win : 0;
+    std::lock_guard lock(clipboardState().mu);
+    return clipboardState().current ? clipboardState().current->win : 0;
 }
 
 bool x11WaitClipboardOwnerDone(xcb_window_t win, std::chrono::milliseconds timeout) {
     std::shared_ptr<x11ClipboardOwner> o;
     {
-        std::lock_guard lock(x11Clipboard.mu);
-        for (auto& weak : x11Clipboard.serving) {
+        std::lock_guard lock(clipboardState().mu);
+        for (auto& weak : clipboardState().serving) {
             if (auto s = weak.lock(); s && s->win == win) o = s;
         }
     }
     if (!o) return true;
-    std::unique_lock lock(x11Clipboard.doneMu);
-    return x11Clipboard.doneCv.wait_for(lock, timeout, [&] { return o->done; });
+    std::unique_lock lock(clipboardState().doneMu);
+    return clipboardState().doneCv.wait_for(lock, timeout, [&] { return o->done; });
 }
 
 // Copying from a window.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -38,7 +39,10 @@ TEST(BlockKernels, EqualProcessSampleBitForBit) {
                     for (double& v : expected) v = reference.ProcessSample(v);
                     kernel.process(section, data.data(), data.size());
                     const bool same =
-                        std::memcmp(data.data(), expected.data(), length * sizeof(double)) == 0 &&
+                        std::equal(data.begin(), data.end(), expected.begin(),
+                                   [](double a, double b) {
+                                       return std::memcmp(&a, &b, sizeof a) == 0;
+                                   }) &&
                         section.d0 == reference.d0 && section.d1 == reference.d1;
                     EXPECT_TRUE(same) << "reproduce: kernel " << kernel.name << " seed " << seed
                                       << " length " << length << " B0 " << c.B0;
