@@ -102,9 +102,13 @@ local function apply (proc, settings)
 				fail ("cannot set " .. name .. " to " .. value)
 			end
 		end
+		-- One setting at a time reaches the processor: in the block variant a
+		-- count change pins the transition until the transition itself
+		-- changes, so the order the processor sees them in matters.
+		ARDOUR.LuaAPI.wait_for_process_callback (4, 5000)
 	end
-	-- Let the changes reach the processor and a new latency be picked up.
-	ARDOUR.LuaAPI.wait_for_process_callback (8, 5000)
+	-- Let a new latency be picked up.
+	ARDOUR.LuaAPI.wait_for_process_callback (4, 5000)
 end
 
 local rest = {}
