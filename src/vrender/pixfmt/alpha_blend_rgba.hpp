@@ -26,7 +26,6 @@ class PixFmtAlphaBlendRGBA
     using Base::rbuf_;
 
   public:
-    using typename Base::ColorType;
     using Base::CopyPixel;
     using Base::Height;
     using Base::IdxA;
@@ -34,6 +33,7 @@ class PixFmtAlphaBlendRGBA
     using Base::IdxG;
     using Base::IdxR;
     using Base::Width;
+    using typename Base::ColorType;
     static constexpr bool kSkipTransparentColors = true;
 
     explicit PixFmtAlphaBlendRGBA(buffer::RenderingBuffer& rbuf) : Base(rbuf) {}
@@ -71,6 +71,8 @@ class PixFmtAlphaBlendRGBA
             } else {
                 for (int i = 0; i < n; ++i) fastPixel(px.data() + 4 * i, c, cover);
             }
+        } else if constexpr (UsesRGBAPlainKernels<Blender>()) {
+            simd::BlendHlinePlainRGBA(px, c.R, c.G, c.B, c.A, cover, n);
         } else {
             // Every blender yields exactly c for an opaque colour at full cover.
             if (c.A == 255 && cover == 255) {
@@ -108,6 +110,15 @@ class PixFmtAlphaBlendRGBA
         }
         std::span<std::uint8_t> px = runBytes(row, run);
         int n = static_cast<int>(px.size() / 4);
+        if constexpr (UsesRGBAPlainKernels<Blender>()) {
+            if (covers.empty()) {
+                simd::BlendHlinePlainRGBA(px, c.R, c.G, c.B, c.A, 255, n);
+            } else {
+                simd::BlendSolidHspanPlainRGBA(px, covers.first(static_cast<std::size_t>(n)), c.R,
+                                               c.G, c.B, c.A);
+            }
+            return;
+        }
         if (covers.empty()) {
             if (c.A == 255) {
                 fill(px, c, n);

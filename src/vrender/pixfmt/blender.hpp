@@ -45,6 +45,21 @@ constexpr bool UsesRGBAFastPath() {
     }
 }
 
+// A plain-into-plain blender whose rule the processor kernels implement.
+template <class B>
+concept RGBAPlainKernelBlender = RawRGBAOrder<B> && requires {
+    { B::PlainIntoPlain } -> std::convertible_to<bool>;
+};
+
+template <class B>
+constexpr bool UsesRGBAPlainKernels() {
+    if constexpr (RGBAPlainKernelBlender<B>) {
+        return B::PlainIntoPlain && order::IsRawRGBA<B>;
+    } else {
+        return false;
+    }
+}
+
 // Component access in the blender's order.
 template <class Order>
 struct BlenderBase {
@@ -70,6 +85,8 @@ struct BlenderBase {
 // demultiply. The drawing context's blender.
 template <class Order = order::RGBA>
 struct BlenderRGBA8Plain : BlenderBase<Order> {
+    static constexpr bool PlainIntoPlain = true;
+
     static void BlendPix(std::uint8_t* p, int r, int g, int b, int a, int cover) {
         int alpha = RGBA8Multiply(a, cover);
         if (alpha != 0) color::BlendPlainIntoPlainRGBA8<Order>(p, r, g, b, alpha);

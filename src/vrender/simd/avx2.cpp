@@ -33,6 +33,46 @@ inline __m256i spread(__m256i bytes, int i, int j, int k, int l) {
     return _mm256_shuffle_epi8(bytes, mask);
 }
 
+// The 8-pixel groups of a solid span; returns how many pixels it did. With
+// PlainDst the rule of plain pixels, the same over opaque ones; groups with a
+// translucent pixel go pixel by pixel.
+template <bool PlainDst>
+int solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
+               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    std::uint32_t px = lanes::Pack(r, g, b, 255);
+    __m256i solid = _mm256_set1_epi32(static_cast<int>(px));
+    __m256i c = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
+    __m256i av = _mm256_set1_epi16(a);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t c8;
+        std::memcpy(&c8, covers + i, 8);
+        if (c8 == 0) continue;
+        std::uint8_t* p = dst + 4 * i;
+        if (c8 == ~std::uint64_t{0} && a == 255) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), solid);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if constexpr (PlainDst) {
+            std::uint32_t m = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(d, _mm256_set1_epi8(-1))));
+            if ((m & 0x88888888u) != 0x88888888u) {
+                for (int k = i; k < i + 8; ++k)
+                    scalar::SolidPixelPlainDst(dst + 4 * k, covers[k], r, g, b, a);
+                continue;
+            }
+        }
+        __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
+        __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
+                           mul255(spread(cv, 0, 1, 4, 5), av));
+        __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
+                           mul255(spread(cv, 2, 3, 6, 7), av));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
 }  // namespace
 
 void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
@@ -81,34 +121,24 @@ void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int coun
         generic::BlendSolidHspanRGBA(dst, covers, count, r, g, b, a, true);
         return;
     }
-    std::uint32_t px = lanes::Pack(r, g, b, 255);
-    __m256i solid = _mm256_set1_epi32(static_cast<int>(px));
-    __m256i c = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
-    __m256i av = _mm256_set1_epi16(a);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t c8;
-        std::memcpy(&c8, covers + i, 8);
-        if (c8 == 0) continue;
-        std::uint8_t* p = dst + 4 * i;
-        if (c8 == ~std::uint64_t{0} && a == 255) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), solid);
-            continue;
-        }
-        __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
-                           mul255(spread(cv, 0, 1, 4, 5), av));
-        __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
-                           mul255(spread(cv, 2, 3, 6, 7), av));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
-    }
-    sse41::BlendSolidHspanRGBA(dst + 4 * i, covers + i, count - i, r, g, b, a, false);
+    int done = solidHspan<false>(dst, covers, count, r, g, b, a);
+    sse41::BlendSolidHspanRGBA(dst + 4 * done, covers + done, count - done, r, g, b, a, false);
+}
+
+void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    int done = solidHspan<true>(dst, covers, count, r, g, b, a);
+    sse41::BlendSolidHspanPlainRGBA(dst + 4 * done, covers + done, count - done, r, g, b, a);
 }
 
 void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     std::uint8_t a, std::uint8_t cover, int count, bool premulSrc) {
     sse41::BlendHlineRGBA(dst, r, g, b, a, cover, count, premulSrc);
+}
+
+void BlendHlinePlainRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, std::uint8_t cover, int count) {
+    sse41::BlendHlinePlainRGBA(dst, r, g, b, a, cover, count);
 }
 
 void BlendColorHspanRGBA(std::uint8_t* dst, const std::uint8_t* srcColors,

@@ -50,6 +50,34 @@ void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint
     for (int i = 0; i < count; ++i) scalar::BlendPremul(dst + 4 * i, cr, cg, cb, ca);
 }
 
+void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    for (int i = 0; i < count;) {
+        if (a == 255 && covers[i] == 255) {
+            // Runs of full coverage are filled.
+            int j = i + 1;
+            while (j < count && covers[j] == 255) ++j;
+            FillRGBA(dst + 4 * i, r, g, b, 255, j - i);
+            i = j;
+            continue;
+        }
+        scalar::SolidPixelPlainDst(dst + 4 * i, covers[i], r, g, b, a);
+        ++i;
+    }
+}
+
+void BlendHlinePlainRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, std::uint8_t cover, int count) {
+    int alpha = scalar::RGBA8Multiply(a, cover);
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        FillRGBA(dst, r, g, b, 255, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        color::BlendPlainIntoPlainRGBA8<order::RGBA>(dst + 4 * i, r, g, b, alpha);
+}
+
 void BlendColorHspanRGBA(std::uint8_t* dst, const std::uint8_t* srcColors,
                          const std::uint8_t* covers, int count, bool premulSrc) {
     for (int i = 0; i < count; ++i) {

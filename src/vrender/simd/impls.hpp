@@ -6,14 +6,18 @@
 
 namespace vrender::simd {
 
-#define VRENDER_SIMD_KERNELS                                                                 \
-    void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,         \
-                  std::uint8_t a, int count);                                                \
-    void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,       \
-                             std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, \
-                             bool premulSrc);                                                \
-    void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,   \
-                        std::uint8_t a, std::uint8_t cover, int count, bool premulSrc);
+#define VRENDER_SIMD_KERNELS                                                                       \
+    void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,               \
+                  std::uint8_t a, int count);                                                      \
+    void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,             \
+                             std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,       \
+                             bool premulSrc);                                                      \
+    void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,         \
+                        std::uint8_t a, std::uint8_t cover, int count, bool premulSrc);            \
+    void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,        \
+                                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a); \
+    void BlendHlinePlainRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,    \
+                             std::uint8_t a, std::uint8_t cover, int count);
 
 namespace generic {
 VRENDER_SIMD_KERNELS

@@ -16,6 +16,8 @@ constexpr implementation kGeneric{
     generic::BlendSolidHspanRGBA,
     generic::BlendHlineRGBA,
     generic::BlendColorHspanRGBA,
+    generic::BlendSolidHspanPlainRGBA,
+    generic::BlendHlinePlainRGBA,
     generic::PremultiplyRGBA,
     generic::DemultiplyRGBA,
     generic::CompSrcOverHspanRGBA,
@@ -30,6 +32,8 @@ constexpr implementation kSSE2{
     sse2::BlendSolidHspanRGBA,
     sse2::BlendHlineRGBA,
     generic::BlendColorHspanRGBA,
+    sse2::BlendSolidHspanPlainRGBA,
+    sse2::BlendHlinePlainRGBA,
     generic::PremultiplyRGBA,
     generic::DemultiplyRGBA,
     generic::CompSrcOverHspanRGBA,
@@ -43,6 +47,8 @@ constexpr implementation kSSE41{
     sse41::BlendSolidHspanRGBA,
     sse41::BlendHlineRGBA,
     sse41::BlendColorHspanRGBA,
+    sse41::BlendSolidHspanPlainRGBA,
+    sse41::BlendHlinePlainRGBA,
     sse41::PremultiplyRGBA,
     generic::DemultiplyRGBA,
     sse41::CompSrcOverHspanRGBA,
@@ -56,6 +62,8 @@ constexpr implementation kAVX2{
     avx2::BlendSolidHspanRGBA,
     avx2::BlendHlineRGBA,
     avx2::BlendColorHspanRGBA,
+    avx2::BlendSolidHspanPlainRGBA,
+    avx2::BlendHlinePlainRGBA,
     sse41::PremultiplyRGBA,
     generic::DemultiplyRGBA,
     sse41::CompSrcOverHspanRGBA,
@@ -131,6 +139,19 @@ void BlendColorHspanRGBA(std::span<std::uint8_t> dst, std::span<const std::uint8
     if (count <= 0) return;
     Active().blendColorHspanRGBA(dst.data(), srcColors.data(),
                                  covers.empty() ? nullptr : covers.data(), count, premulSrc);
+}
+
+void BlendSolidHspanPlainRGBA(std::span<std::uint8_t> dst, std::span<const std::uint8_t> covers,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (covers.empty() || dst.size() < 4) return;
+    int count = pixels(dst, static_cast<int>(std::min<std::size_t>(covers.size(), 1u << 30)));
+    Active().blendSolidHspanPlainRGBA(dst.data(), covers.data(), count, r, g, b, a);
+}
+
+void BlendHlinePlainRGBA(std::span<std::uint8_t> dst, std::uint8_t r, std::uint8_t g,
+                         std::uint8_t b, std::uint8_t a, std::uint8_t cover, int count) {
+    if (count <= 0 || dst.size() < 4) return;
+    Active().blendHlinePlainRGBA(dst.data(), r, g, b, a, cover, pixels(dst, count));
 }
 
 void PremultiplyRGBA(std::span<std::uint8_t> dst, int count) {

@@ -28,6 +28,13 @@ using BlendHlineFn = void (*)(std::uint8_t* dst, std::uint8_t r, std::uint8_t g,
 // covers may be null: every pixel then has coverage 255.
 using BlendColorHspanFn = void (*)(std::uint8_t* dst, const std::uint8_t* srcColors,
                                    const std::uint8_t* covers, int count, bool premulSrc);
+// The same runs of a plain colour into plain pixels: premultiply, blend and
+// demultiply each pixel (over an opaque pixel a lerp of the colours).
+using BlendSolidHspanPlainFn = void (*)(std::uint8_t* dst, const std::uint8_t* covers, int count,
+                                        std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                        std::uint8_t a);
+using BlendHlinePlainFn = void (*)(std::uint8_t* dst, std::uint8_t r, std::uint8_t g,
+                                   std::uint8_t b, std::uint8_t a, std::uint8_t cover, int count);
 using PixelsFn = void (*)(std::uint8_t* dst, int count);
 // Source-over of one plain colour (R, G, B, A at src) onto plain pixels, with
 // inverse = 1 - A/255; false when the kernel declines the run.
@@ -42,6 +49,8 @@ struct implementation {
     BlendSolidHspanFn blendSolidHspanRGBA;
     BlendHlineFn blendHlineRGBA;
     BlendColorHspanFn blendColorHspanRGBA;
+    BlendSolidHspanPlainFn blendSolidHspanPlainRGBA;
+    BlendHlinePlainFn blendHlinePlainRGBA;
     PixelsFn premultiplyRGBA;
     PixelsFn demultiplyRGBA;
     CompSrcOverFn compSrcOverHspanRGBA;
@@ -67,6 +76,10 @@ void BlendHlineRGBA(std::span<std::uint8_t> dst, std::uint8_t r, std::uint8_t g,
                     std::uint8_t a, std::uint8_t cover, int count, bool premulSrc);
 void BlendColorHspanRGBA(std::span<std::uint8_t> dst, std::span<const std::uint8_t> srcColors,
                          std::span<const std::uint8_t> covers, int count, bool premulSrc);
+void BlendSolidHspanPlainRGBA(std::span<std::uint8_t> dst, std::span<const std::uint8_t> covers,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+void BlendHlinePlainRGBA(std::span<std::uint8_t> dst, std::uint8_t r, std::uint8_t g,
+                         std::uint8_t b, std::uint8_t a, std::uint8_t cover, int count);
 void PremultiplyRGBA(std::span<std::uint8_t> dst, int count);
 void DemultiplyRGBA(std::span<std::uint8_t> dst, int count);
 void CopyMask1U8(std::span<std::uint8_t> dst, std::span<const std::uint8_t> src, int count);

@@ -24,6 +24,12 @@ static inline __m128i Blend(__m128i d, __m128i c, __m128i alpha) {
     return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(m, neg), neg));
 }
 
+// True when all 4 pixels of d have alpha 255.
+static inline bool Opaque4(__m128i d) {
+    int m = _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_set1_epi8(-1)));
+    return (m & 0x8888) == 0x8888;
+}
+
 static inline std::uint32_t Load32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "vrender/color/rgba8.hpp"
+#include "vrender/order/order.hpp"
 
 namespace vrender::simd::scalar {
 
@@ -51,6 +52,17 @@ inline void SolidPixel(std::uint8_t* p, int cover, int r, int g, int b, int a, b
     }
     if ((alpha | r | g | b) == 0) return;
     BlendPremul(p, r, g, b, alpha);
+}
+
+// Plain source into a plain pixel of any alpha (the drawing context's rule).
+inline void SolidPixelPlainDst(std::uint8_t* p, int cover, int r, int g, int b, int a) {
+    if (cover == 0) return;
+    if (a == 255 && cover == 255) {
+        Store(p, r, g, b, 255);
+        return;
+    }
+    int alpha = RGBA8Multiply(cover, a);
+    if (alpha != 0) color::BlendPlainIntoPlainRGBA8<order::RGBA>(p, r, g, b, alpha);
 }
 
 inline void ColorPixel(std::uint8_t* p, const std::uint8_t* src, int cover, bool premulSrc) {

@@ -1,6 +1,7 @@
 // SSE2 kernels: fills with 128-bit stores, blends 4 pixels per step.
 #include "vrender/simd/impls.hpp"
 #include "vrender/simd/lanes_sse2.hpp"
+#include "vrender/simd/runs_sse.hpp"
 #include "vrender/simd/scalar.hpp"
 
 namespace vrender::simd::sse2 {
@@ -15,12 +16,19 @@ inline void spreadCovers(std::uint32_t covers4, __m128i* lo, __m128i* hi) {
     *hi = _mm_unpackhi_epi8(v, _mm_setzero_si128());
 }
 
-inline void blend4(std::uint8_t* dst, __m128i c, __m128i alphaLo, __m128i alphaHi) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    __m128i lo = lanes::Blend(_mm_unpacklo_epi8(d, _mm_setzero_si128()), c, alphaLo);
-    __m128i hi = lanes::Blend(_mm_unpackhi_epi8(d, _mm_setzero_si128()), c, alphaHi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
-}
+struct Lanes {
+    static __m128i Widen(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+    static void Alphas(std::uint32_t covers4, __m128i a, __m128i* lo, __m128i* hi) {
+        spreadCovers(covers4, lo, hi);
+        *lo = lanes::Mul255(*lo, a);
+        *hi = lanes::Mul255(*hi, a);
+    }
+    static void Blend4(std::uint8_t* dst, __m128i d, __m128i c, __m128i alphaLo, __m128i alphaHi) {
+        __m128i lo = lanes::Blend(_mm_unpacklo_epi8(d, _mm_setzero_si128()), c, alphaLo);
+        __m128i hi = lanes::Blend(_mm_unpackhi_epi8(d, _mm_setzero_si128()), c, alphaHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+    }
+};
 
 }  // namespace
 
@@ -42,42 +50,22 @@ void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
 
 void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
                          std::uint8_t g, std::uint8_t b, std::uint8_t a, bool premulSrc) {
-    if (premulSrc) {
-        generic::BlendSolidHspanRGBA(dst, covers, count, r, g, b, a, true);
-        return;
-    }
-    std::uint32_t px = lanes::Pack(r, g, b, 255);
-    __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(px)), _mm_setzero_si128());
-    __m128i av = _mm_set1_epi16(a);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t c4 = lanes::Load32(covers + i);
-        if (c4 == 0) continue;
-        if (c4 == 0xFFFFFFFFu && a == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i),
-                             _mm_set1_epi32(static_cast<int>(px)));
-            continue;
-        }
-        __m128i lo, hi;
-        spreadCovers(c4, &lo, &hi);
-        blend4(dst + 4 * i, c, lanes::Mul255(lo, av), lanes::Mul255(hi, av));
-    }
-    for (; i < count; ++i) scalar::SolidPixel(dst + 4 * i, covers[i], r, g, b, a, false);
+    runs::BlendSolidHspanRGBA<Lanes>(dst, covers, count, r, g, b, a, premulSrc);
+}
+
+void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    runs::SolidHspan<Lanes, true>(dst, covers, count, r, g, b, a);
 }
 
 void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     std::uint8_t a, std::uint8_t cover, int count, bool premulSrc) {
-    int alpha = scalar::RGBA8Multiply(a, cover);
-    if (premulSrc || alpha == 0 || alpha == 255) {
-        generic::BlendHlineRGBA(dst, r, g, b, a, cover, count, premulSrc);
-        return;
-    }
-    std::uint32_t px = lanes::Pack(r, g, b, 255);
-    __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(px)), _mm_setzero_si128());
-    __m128i av = _mm_set1_epi16(static_cast<short>(alpha));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) blend4(dst + 4 * i, c, av, av);
-    for (; i < count; ++i) scalar::BlendPlain(dst + 4 * i, r, g, b, alpha);
+    runs::BlendHlineRGBA<Lanes>(dst, r, g, b, a, cover, count, premulSrc);
+}
+
+void BlendHlinePlainRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, std::uint8_t cover, int count) {
+    runs::BlendHlinePlainRGBA<Lanes>(dst, r, g, b, a, cover, count);
 }
 
 }  // namespace vrender::simd::sse2

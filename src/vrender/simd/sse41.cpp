@@ -11,6 +11,8 @@
 #pragma GCC push_options
 #pragma GCC target("ssse3,sse4.1")
 
+#include "vrender/simd/runs_sse.hpp"
+
 namespace vrender::simd::sse41 {
 namespace {
 
@@ -31,13 +33,30 @@ inline __m128i blend(__m128i d, __m128i c, __m128i alpha) {
     return _mm_add_epi16(d, _mm_sign_epi16(m, diff));
 }
 
-// Blends 4 pixels with per-pixel colours c (4 lanes each) and alphas.
-inline void blend4(std::uint8_t* dst, __m128i cLo, __m128i cHi, __m128i alphaLo, __m128i alphaHi) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+// Blends 4 pixels d (stored at dst) with per-pixel colours c (4 lanes each)
+// and alphas.
+inline void blend4(std::uint8_t* dst, __m128i d, __m128i cLo, __m128i cHi, __m128i alphaLo,
+                   __m128i alphaHi) {
     __m128i lo = blend(_mm_cvtepu8_epi16(d), cLo, alphaLo);
     __m128i hi = blend(_mm_unpackhi_epi8(d, _mm_setzero_si128()), cHi, alphaHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
 }
+
+inline void blend4(std::uint8_t* dst, __m128i cLo, __m128i cHi, __m128i alphaLo, __m128i alphaHi) {
+    blend4(dst, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)), cLo, cHi, alphaLo, alphaHi);
+}
+
+struct Lanes {
+    static __m128i Widen(__m128i v) { return _mm_cvtepu8_epi16(v); }
+    static void Alphas(std::uint32_t covers4, __m128i a, __m128i* lo, __m128i* hi) {
+        __m128i cv = _mm_cvtsi32_si128(static_cast<int>(covers4));
+        *lo = lanes::Mul255(spread(cv, 0, 1), a);
+        *hi = lanes::Mul255(spread(cv, 2, 3), a);
+    }
+    static void Blend4(std::uint8_t* dst, __m128i d, __m128i c, __m128i alphaLo, __m128i alphaHi) {
+        blend4(dst, d, c, c, alphaLo, alphaHi);
+    }
+};
 
 }  // namespace
 
@@ -48,41 +67,22 @@ void FillRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
 
 void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
                          std::uint8_t g, std::uint8_t b, std::uint8_t a, bool premulSrc) {
-    if (premulSrc) {
-        generic::BlendSolidHspanRGBA(dst, covers, count, r, g, b, a, true);
-        return;
-    }
-    std::uint32_t px = lanes::Pack(r, g, b, 255);
-    __m128i c = _mm_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(px)));
-    __m128i av = _mm_set1_epi16(a);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t c4 = lanes::Load32(covers + i);
-        if (c4 == 0) continue;
-        if (c4 == 0xFFFFFFFFu && a == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i),
-                             _mm_set1_epi32(static_cast<int>(px)));
-            continue;
-        }
-        __m128i cv = _mm_cvtsi32_si128(static_cast<int>(c4));
-        blend4(dst + 4 * i, c, c, lanes::Mul255(spread(cv, 0, 1), av),
-               lanes::Mul255(spread(cv, 2, 3), av));
-    }
-    for (; i < count; ++i) scalar::SolidPixel(dst + 4 * i, covers[i], r, g, b, a, false);
+    runs::BlendSolidHspanRGBA<Lanes>(dst, covers, count, r, g, b, a, premulSrc);
+}
+
+void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,
+                              std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    runs::SolidHspan<Lanes, true>(dst, covers, count, r, g, b, a);
 }
 
 void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     std::uint8_t a, std::uint8_t cover, int count, bool premulSrc) {
-    int alpha = scalar::RGBA8Multiply(a, cover);
-    if (premulSrc || alpha == 0 || alpha == 255) {
-        generic::BlendHlineRGBA(dst, r, g, b, a, cover, count, premulSrc);
-        return;
-    }
-    __m128i c = _mm_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(lanes::Pack(r, g, b, 255))));
-    __m128i av = _mm_set1_epi16(static_cast<short>(alpha));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) blend4(dst + 4 * i, c, c, av, av);
-    for (; i < count; ++i) scalar::BlendPlain(dst + 4 * i, r, g, b, alpha);
+    runs::BlendHlineRGBA<Lanes>(dst, r, g, b, a, cover, count, premulSrc);
+}
+
+void BlendHlinePlainRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, std::uint8_t cover, int count) {
+    runs::BlendHlinePlainRGBA<Lanes>(dst, r, g, b, a, cover, count);
 }
 
 void BlendColorHspanRGBA(std::uint8_t* dst, const std::uint8_t* srcColors,

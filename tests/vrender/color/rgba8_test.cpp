@@ -56,8 +56,7 @@ TEST(RGBA8Rules, PlainIntoOpaquePlainEqualsTheFullSteps) {
         int da = d.A;
         auto mix = [&](int dc, int sc) { return RGBA8Lerp(RGBA8Multiply(dc, da), sc, alpha); };
         RGBA8 out{std::uint8_t(mix(d.R, s.R)), std::uint8_t(mix(d.G, s.G)),
-                  std::uint8_t(mix(d.B, s.B)),
-                  std::uint8_t(da + alpha - RGBA8Multiply(da, alpha))};
+                  std::uint8_t(mix(d.B, s.B)), std::uint8_t(da + alpha - RGBA8Multiply(da, alpha))};
         DemultiplyRGBA8Plain<order::RGBA>(&out.R);
         return out;
     };

@@ -182,26 +182,42 @@ TEST(PixFmtAlphaBlendRGBA, ClearFillsEveryRowOfAnyLayout) {
     }
 }
 
-// The kernel path (a blender the kernels implement) gives what the blender's
-// own rule gives pixel by pixel.
-TEST(PixFmtAlphaBlendRGBA, KernelSpanMatchesTheBlendersPixelRule) {
+// The kernel paths (blenders the kernels implement) give what the blender's
+// own rule gives pixel by pixel, over random and over mostly opaque pixels.
+template <class PixFmt>
+void checkKernelSpansAgainstThePixelRule(const char* name) {
     std::mt19937 rng(11);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const int n = 1 + static_cast<int>(rng() % 40);
         Image a(n, 1), b(n, 1);
-        for (std::size_t i = 0; i < a.bytes.size(); ++i)
-            a.bytes[i] = b.bytes[i] = std::uint8_t(rng());
+        const bool opaque = round % 4 < 2;
+        for (std::size_t i = 0; i < a.bytes.size(); ++i) {
+            bool alphaByte = i % 4 == 3 && i < 4 * static_cast<std::size_t>(n);
+            a.bytes[i] = b.bytes[i] =
+                alphaByte && opaque && rng() % 50 != 0 ? 255 : std::uint8_t(rng());
+        }
         std::vector<std::uint8_t> covers(n);
         for (auto& v : covers) v = std::uint8_t(rng() % 3 == 0 ? 255 : rng());
         RGBA8 c{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()),
                 std::uint8_t(round % 2 ? 255 : rng())};
-        PixFmtRGBA8 fast(a.rbuf), slow(b.rbuf);
-        fast.BlendSolidHspan(0, 0, n, c, covers);
-        for (int x = 0; x < n; ++x) {
-            if (covers[x] != 0) slow.BlendPixel(x, 0, c, covers[x]);
+        const std::uint8_t cover = covers[0];
+        PixFmt fast(a.rbuf), slow(b.rbuf);
+        if (round % 8 == 7) {
+            fast.BlendHline(0, 0, n, c, cover);
+            for (int x = 0; x < n; ++x) slow.BlendPixel(x, 0, c, cover);
+        } else {
+            fast.BlendSolidHspan(0, 0, n, c, covers);
+            for (int x = 0; x < n; ++x) {
+                if (covers[x] != 0) slow.BlendPixel(x, 0, c, covers[x]);
+            }
         }
-        ASSERT_EQ(a.bytes, b.bytes) << "seed 11 round " << round;
+        ASSERT_EQ(a.bytes, b.bytes) << name << ": seed 11 round " << round;
     }
+}
+
+TEST(PixFmtAlphaBlendRGBA, KernelSpansMatchTheBlendersPixelRule) {
+    checkKernelSpansAgainstThePixelRule<PixFmtRGBA8>("plain into premultiplied");
+    checkKernelSpansAgainstThePixelRule<PixFmtRGBA8Plain>("plain into plain");
 }
 
 }  // namespace

@@ -134,6 +134,14 @@ const KernelCase kKernels[] = {
      [](const implementation& k, Input& in, std::uint8_t* d) {
          k.blendColorHspanRGBA(d, in.src.data(), nullptr, in.count, in.premul);
      }},
+    {"blendSolidHspanPlainRGBA",
+     [](const implementation& k, Input& in, std::uint8_t* d) {
+         k.blendSolidHspanPlainRGBA(d, in.covers.data(), in.count, in.r, in.g, in.b, in.a);
+     }},
+    {"blendHlinePlainRGBA",
+     [](const implementation& k, Input& in, std::uint8_t* d) {
+         k.blendHlinePlainRGBA(d, in.r, in.g, in.b, in.a, in.cover, in.count);
+     }},
     {"premultiplyRGBA",
      [](const implementation& k, Input& in, std::uint8_t* d) { k.premultiplyRGBA(d, in.count); }},
     {"demultiplyRGBA",
@@ -141,8 +149,9 @@ const KernelCase kKernels[] = {
 };
 
 // Every vector kernel against the generic one: all 256 coverages, many
-// colours, alignments and tail lengths; the bytes around the run must stay
-// as they were.
+// colours, alignments and tail lengths, over random pixels and over opaque
+// ones with a few translucent; the bytes around the run must stay as they
+// were.
 TEST(Kernels, EveryVectorKernelGivesTheGenericBytes) {
     const implementation& ref = Generic();
     for (const implementation* impl : Available()) {
@@ -152,6 +161,11 @@ TEST(Kernels, EveryVectorKernelGivesTheGenericBytes) {
                 int count =
                     seed % 3 == 0 ? 256 + static_cast<int>(seed % 41) : static_cast<int>(seed % 37);
                 Input in = makeInput(seed, count);
+                if (seed % 2 == 0) {
+                    std::mt19937 rng(seed);
+                    for (std::size_t i = 3; i < in.dst.size(); i += 4)
+                        in.dst[i] = rng() % 64 == 0 ? std::uint8_t(rng()) : 255;
+                }
                 std::vector<std::uint8_t> want = in.dst, got = in.dst;
                 kc.run(ref, in, want.data() + in.offset);
                 kc.run(*impl, in, got.data() + in.offset);
@@ -171,6 +185,8 @@ TEST(Kernels, EntryPointsStayInsideTheDestination) {
         BlendSolidHspanRGBA(dst, covers, 9, 9, 9, 200, false);
         BlendHlineRGBA(dst, 9, 9, 9, 200, 100, 64, false);
         BlendColorHspanRGBA(dst, colors, covers, 64, false);
+        BlendSolidHspanPlainRGBA(dst, covers, 9, 9, 9, 200);
+        BlendHlinePlainRGBA(dst, 9, 9, 9, 200, 100, 64);
         PremultiplyRGBA(dst, 64);
         DemultiplyRGBA(dst, 64);
         for (std::size_t i = static_cast<std::size_t>(len / 4) * 4; i < buf.size(); ++i) {
@@ -185,6 +201,8 @@ TEST(Kernels, NonPositiveCountsDoNothing) {
     FillRGBA(buf, 1, 2, 3, 4, -5);
     BlendHlineRGBA(buf, 1, 2, 3, 255, 255, -1, false);
     BlendSolidHspanRGBA(buf, {}, 1, 2, 3, 255, false);
+    BlendHlinePlainRGBA(buf, 1, 2, 3, 255, 255, -1);
+    BlendSolidHspanPlainRGBA(buf, {}, 1, 2, 3, 255);
     EXPECT_EQ(buf, std::vector<std::uint8_t>(16, 7));
 }
 
