@@ -45,15 +45,12 @@ class EditorX11 : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         testsupport::x11::UseServer();
-        module_ = testhost::Module::Load(testhost::BundleModulePath());
+        module_ = testhost::Module::Load(testhost::BundleModulePath()).release();
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
     static void TearDownTestSuite() {
         if (factory_.f != nullptr) factory_.release();
         factory_.f = nullptr;
-        // Kept loaded: the clipboard owner a copy started serves on its own
-        // thread from the module's code until the process ends.
-        (void)module_.release();
     }
 
     void SetUp() override { open(0); }
@@ -134,7 +131,9 @@ class EditorX11 : public ::testing::Test {
         }
     }
 
-    static std::unique_ptr<testhost::Module> module_;
+    // Never unloaded: the clipboard owner a copy started serves on its own
+    // thread from the module's code until the process ends.
+    static testhost::Module* module_;
     static testhost::Factory factory_;
     testsupport::x11::Connection conn_;
     testsupport::x11::HostWindow host_{conn_, kHostX, kHostY, 300, 158};
@@ -146,7 +145,7 @@ class EditorX11 : public ::testing::Test {
     xcb_window_t child_ = 0;
 };
 
-std::unique_ptr<testhost::Module> EditorX11::module_;
+testhost::Module* EditorX11::module_ = nullptr;
 testhost::Factory EditorX11::factory_{nullptr};
 
 TEST_F(EditorX11, DialDragsAreGesturesAndADoubleClickResets) {
