@@ -1,5 +1,7 @@
 #include "common/format.hpp"
 
+#include "common/utf8.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -48,42 +50,15 @@ void appendHex(std::string& out, unsigned v, int width) {
     for (int i = width - 1; i >= 0; --i) out += hex[(v >> (4 * i)) & 0xF];
 }
 
-// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when invalid.
-size_t decodeRune(std::string_view s, size_t i, uint32_t& rune) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        rune = b0;
-        return 1;
-    }
-    size_t len;
-    uint32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, rune = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, rune = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, rune = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        rune = (rune << 6) | (b & 0x3F);
-    }
-    if (rune < min || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) return 0;
-    return len;
-}
-
 }  // namespace
 
 std::string Quote(std::string_view text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {
-        uint32_t r = 0;
-        const size_t n = decodeRune(text, i, r);
-        if (n == 0) {
+        const Rune rune = DecodeRune(text, i);
+        const uint32_t r = rune.value;
+        const size_t n = rune.size;
+        if (!rune.valid) {
             out += "\\x";
             appendHex(out, static_cast<unsigned char>(text[i]), 2);
             ++i;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "common/format.hpp"
+#include "common/utf8.hpp"
 #include "fontstore/blend.hpp"
 
 namespace fontstore {
@@ -59,40 +60,9 @@ constexpr FT_Int32 loadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 }  // namespace
 
 char32_t NextRune(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned c0 = byte(pos);
-    if (c0 < 0x80) {
-        ++pos;
-        return c0;
-    }
-    int length = 0;
-    char32_t rune = 0;
-    char32_t least = 0;
-    if (c0 >= 0xC2 && c0 <= 0xDF) {
-        length = 2, rune = c0 & 0x1F, least = 0x80;
-    } else if (c0 >= 0xE0 && c0 <= 0xEF) {
-        length = 3, rune = c0 & 0x0F, least = 0x800;
-    } else if (c0 >= 0xF0 && c0 <= 0xF4) {
-        length = 4, rune = c0 & 0x07, least = 0x10000;
-    }
-    if (length == 0 || pos + length > s.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned c = byte(pos + i);
-        if ((c & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        rune = rune << 6 | (c & 0x3F);
-    }
-    if (rune < least || rune > 0x10FFFF || (rune >= 0xD800 && rune <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += length;
-    return rune;
+    const common::Rune r = common::DecodeRune(s, pos);
+    pos += r.size;
+    return r.value;
 }
 
 common::Result<Font> Font::Parse(std::span<const std::uint8_t> data) {

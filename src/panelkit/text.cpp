@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "common/utf8.hpp"
 #include "fontstore/fallback.hpp"
 
 namespace panelkit {
@@ -22,51 +23,10 @@ double textWidth(bool bold, std::string_view s, double size) {
     return face->Measure(s) / 64.0;
 }
 
-namespace {
-
-bool isSpace(char32_t r) {
-    switch (r) {
-        case '\t':
-        case '\n':
-        case '\v':
-        case '\f':
-        case '\r':
-        case ' ':
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return r >= 0x2000 && r <= 0x200A;
-    }
-}
-
-// Trims Unicode white space from both ends.
-std::string_view trimSpace(std::string_view s) {
-    std::size_t begin = 0;
-    while (begin < s.size()) {
-        std::size_t next = begin;
-        if (!isSpace(fontstore::NextRune(s, next))) break;
-        begin = next;
-    }
-    std::size_t end = begin;
-    for (std::size_t pos = begin; pos < s.size();) {
-        if (!isSpace(fontstore::NextRune(s, pos))) end = pos;
-    }
-    return s.substr(begin, end - begin);
-}
-
-}  // namespace
-
 std::string firstLine(std::string_view s) {
-    s = trimSpace(s);
+    s = common::TrimSpace(s);
     s = s.substr(0, s.find('\n'));
-    return std::string(trimSpace(s));
+    return std::string(common::TrimSpace(s));
 }
 
 std::pair<std::string, Tone> textLine::read() const {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/format.hpp"
+#include "common/utf8.hpp"
 #include "vst3/controller.hpp"
 
 namespace render {
@@ -18,21 +19,7 @@ std::string Utf16ToUtf8(const char16_t* text, size_t max) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        common::AppendRune(out, c);
     }
     return out;
 }
@@ -40,21 +27,9 @@ std::string Utf16ToUtf8(const char16_t* text, size_t max) {
 void Utf8ToUtf16(const std::string& text, char16_t out[128]) {
     size_t n = 0;
     for (size_t i = 0; i < text.size() && n < 127;) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        uint32_t c = b;
-        size_t len = 1;
-        if (b >= 0xF0 && i + 3 < text.size() + 0) {
-            c = ((b & 7u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
-                (text[i + 3] & 0x3Fu);
-            len = 4;
-        } else if (b >= 0xE0 && i + 2 < text.size()) {
-            c = ((b & 15u) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
-            len = 3;
-        } else if (b >= 0xC0 && i + 1 < text.size()) {
-            c = ((b & 31u) << 6) | (text[i + 1] & 0x3Fu);
-            len = 2;
-        }
-        i += len;
+        const common::Rune r = common::DecodeRune(text, i);
+        i += r.size;
+        char32_t c = r.value;
         if (c >= 0x10000) {
             if (n + 2 > 127) break;
             c -= 0x10000;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/utf8.hpp"
 #include "ui/native/x11_errors.hpp"
 #include "ui/native/x11_window.hpp"
 
@@ -49,28 +50,10 @@ ClipboardState& clipboardState() {
 // Decodes UTF-8 into code points; a malformed byte counts as U+FFFD.
 std::vector<char32_t> codePoints(std::string_view s) {
     std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = uint8_t(s[i]);
-        size_t n = 0;
-        char32_t cp = b;
-        if ((b & 0xE0) == 0xC0) {
-            n = 1, cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 2, cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 3, cp = b & 0x07;
-        } else if (b >= 0x80) {
-            n = 4;  // never a lead byte
-        }
-        bool ok = n < 4 && i + n < s.size();
-        for (size_t k = 1; ok && k <= n; k++) {
-            const auto c = uint8_t(s[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? n + 1 : 1;
+    for (size_t i = 0; i < s.size();) {
+        const common::Rune r = common::DecodeRune(s, i);
+        out.push_back(r.value);
+        i += r.size;
     }
     return out;
 }
