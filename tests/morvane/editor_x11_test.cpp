@@ -230,6 +230,24 @@ TEST_F(EditorX11, TypedValuesTabAndCopy) {
     EXPECT_EQ(handler_.calls().size(), 3u) << "nothing else was edited";
 }
 
+TEST_F(EditorX11, HostKeysTypeUntilTheWindowDeliversItsOwn) {
+    const auto hostKey = [&](char16_t ch, int16_t code) {
+        return view_.v->lpVtbl->onKeyDown(view_.v, ch, code, 0);
+    };
+    ASSERT_TRUE(moveTo(250, 131));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    ASSERT_TRUE(tickUntil([&] { return pixel(250 - 31.5, 131) == kAccent; }));
+    EXPECT_EQ(hostKey(0, 27), vst3::kResultTrue);  // keypad 3
+    EXPECT_EQ(hostKey(0, 4), vst3::kResultTrue);   // return
+    EXPECT_EQ(handler_.calls(), (Calls{"beginEdit 1", "performEdit 1 1", "endEdit 1"}));
+
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(tickUntil([&] { return pixel(250 - 31.5, 131) == kBackground; }));
+    EXPECT_EQ(hostKey(0, 4), vst3::kResultFalse) << "the window delivers its own keys now";
+    EXPECT_EQ(handler_.calls().size(), 3u);
+}
+
 TEST_F(EditorX11, HostChangesRepaintWithinOneTick) {
     frame_.fire();
     ASSERT_EQ(pixel(250 + 24, 93), kTrack);
