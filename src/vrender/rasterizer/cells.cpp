@@ -7,7 +7,8 @@ namespace vrender::rasterizer {
 namespace {
 
 // Floor division and its non-negative remainder.
-inline void floorDiv(long long p, long long d, long long* q, long long* r) {
+template <class T>
+inline void floorDiv(T p, T d, T* q, T* r) {
     *q = p / d;
     *r = p % d;
     if (*r < 0) {
@@ -16,54 +17,26 @@ inline void floorDiv(long long p, long long d, long long* q, long long* r) {
     }
 }
 
-void sortRow(const CellAA** start, std::uint32_t num) {
-    const CellAA** stack[80 * 2];
-    const CellAA*** top = stack;
-    const CellAA** base = start;
-    const CellAA** limit = start + num;
-    for (;;) {
-        long len = limit - base;
-        if (len > QuickSortThreshold) {
-            // Median of three around the middle, then partition.
-            std::swap(*base, base[len / 2]);
-            const CellAA** i = base + 1;
-            const CellAA** j = limit - 1;
-            if ((*j)->X < (*i)->X) std::swap(*i, *j);
-            if ((*base)->X < (*i)->X) std::swap(*base, *i);
-            if ((*j)->X < (*base)->X) std::swap(*base, *j);
-            for (;;) {
-                int x = (*base)->X;
-                do ++i;
-                while ((*i)->X < x);
-                do --j;
-                while (x < (*j)->X);
-                if (i > j) break;
-                std::swap(*i, *j);
-            }
-            std::swap(*base, *j);
-            // Push the larger part, go on with the smaller one.
-            if (j - base > limit - i) {
-                top[0] = base;
-                top[1] = j;
-                base = i;
-            } else {
-                top[0] = i;
-                top[1] = limit;
-                limit = j;
-            }
-            top += 2;
-        } else {
-            for (const CellAA** i = base + 1; i < limit; ++i) {
-                for (const CellAA** j = i; j > base && (*j)->X < j[-1]->X; --j)
-                    std::swap(*j, j[-1]);
-            }
-            if (top == stack) break;
-            top -= 2;
-            base = top[0];
-            limit = top[1];
-        }
+// Orders a row's cells by X. Cells of one X are summed by the sweep, so their
+// order among themselves does not matter.
+void sortRow(CellAA* start, std::uint32_t num) {
+    if (num > 16) {
+        std::sort(start, start + num, [](const CellAA& a, const CellAA& b) { return a.X < b.X; });
+        return;
+    }
+    for (std::uint32_t i = 1; i < num; ++i) {
+        CellAA c = start[i];
+        std::uint32_t j = i;
+        for (; j > 0 && c.X < start[j - 1].X; --j) start[j] = start[j - 1];
+        start[j] = c;
     }
 }
+
+// The 32-bit steps hold while an edge's width stays under the split limit
+// (products of at most 2^8 * 2^22) and its height under 2^30 (remainders and
+// their sums).
+constexpr long long dxLimit = 16384LL << PolySubpixelShift;
+constexpr long long narrowDyLimit = 1LL << 30;
 
 }  // namespace
 
@@ -71,7 +44,6 @@ RasterizerCellsAASimple::RasterizerCellsAASimple() = default;
 
 void RasterizerCellsAASimple::Reset() {
     numCells_ = 0;
-    currBlock_ = 0;
     currCell_ = kNoCell;
     styleCell_ = kNoCell;
     sorted_ = false;
@@ -79,17 +51,18 @@ void RasterizerCellsAASimple::Reset() {
     maxX_ = maxY_ = -2147483647 - 1;
 }
 
-void RasterizerCellsAASimple::extend(long long x, long long y) {
-    minX_ = static_cast<int>(std::min<long long>(minX_, x));
-    maxX_ = static_cast<int>(std::max<long long>(maxX_, x));
-    minY_ = static_cast<int>(std::min<long long>(minY_, y));
-    maxY_ = static_cast<int>(std::max<long long>(maxY_, y));
+inline void RasterizerCellsAASimple::extend(int x, int y) {
+    minX_ = std::min(minX_, x);
+    maxX_ = std::max(maxX_, x);
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
 }
 
-void RasterizerCellsAASimple::addCurrCell() {
-    if ((currCell_.Area | currCell_.Cover) == 0) return;
-    if ((numCells_ & CellBlockMask) == 0 && (numCells_ >> CellBlockShift) >= numBlocks_) {
-        if (numBlocks_ >= cellBlockLimit_) return;  // full: the cell is dropped
+// Makes block_ the block of cell numCells_; false when the store is full.
+bool RasterizerCellsAASimple::nextBlock() {
+    std::uint32_t index = numCells_ >> CellBlockShift;
+    if (index >= numBlocks_) {
+        if (numBlocks_ >= cellBlockLimit_) return false;  // full: the cell is dropped
         if (numBlocks_ >= maxBlocks_) {
             maxBlocks_ += CellBlockPool;
             cells_.reserve(maxBlocks_);
@@ -97,59 +70,66 @@ void RasterizerCellsAASimple::addCurrCell() {
         cells_.push_back(std::make_unique<CellAA[]>(CellBlockSize));
         ++numBlocks_;
     }
-    currBlock_ = numCells_ >> CellBlockShift;
-    cells_[currBlock_][numCells_ & CellBlockMask] = currCell_;
-    ++numCells_;
-    extend(currCell_.X, currCell_.Y);
+    block_ = cells_[index].get();
+    return true;
 }
 
-void RasterizerCellsAASimple::setCurrCell(long long x, long long y) {
+// Every cell lies inside the bounds of its edge, which line() has already
+// taken into the extent.
+inline void RasterizerCellsAASimple::addCurrCell() {
+    if ((currCell_.Area | currCell_.Cover) == 0) return;
+    if ((numCells_ & CellBlockMask) == 0 && !nextBlock()) return;
+    block_[numCells_ & CellBlockMask] = currCell_;
+    ++numCells_;
+}
+
+inline void RasterizerCellsAASimple::setCurrCell(int x, int y) {
     if (currCell_.X == x && currCell_.Y == y) return;
     addCurrCell();
-    currCell_ = CellAA{static_cast<int>(x), static_cast<int>(y), 0, 0};
+    currCell_ = CellAA{x, y, 0, 0};
 }
 
 // One row's piece of an edge: x in subpixels, y1 and y2 fractions 0..256.
-void RasterizerCellsAASimple::renderHline(long long ey, long long x1, long long y1, long long x2,
-                                          long long y2) {
-    long long ex1 = x1 >> PolySubpixelShift;
-    long long ex2 = x2 >> PolySubpixelShift;
-    long long fx1 = x1 & PolySubpixelMask;
-    long long fx2 = x2 & PolySubpixelMask;
+template <class T>
+void RasterizerCellsAASimple::renderHline(T ey, T x1, T y1, T x2, T y2) {
+    T ex1 = x1 >> PolySubpixelShift;
+    T ex2 = x2 >> PolySubpixelShift;
+    T fx1 = x1 & PolySubpixelMask;
+    T fx2 = x2 & PolySubpixelMask;
 
     if (y1 == y2) {
-        setCurrCell(ex2, ey);
+        setCurrCell(static_cast<int>(ex2), static_cast<int>(ey));
         return;
     }
     if (ex1 == ex2) {
-        long long delta = y2 - y1;
+        T delta = y2 - y1;
         currCell_.Cover += static_cast<int>(delta);
         currCell_.Area += static_cast<int>((fx1 + fx2) * delta);
         return;
     }
 
-    long long p = (PolySubpixelScale - fx1) * (y2 - y1);
-    long long first = PolySubpixelScale;
-    long long incr = 1;
-    long long dx = x2 - x1;
+    T p = (PolySubpixelScale - fx1) * (y2 - y1);
+    T first = PolySubpixelScale;
+    T incr = 1;
+    T dx = x2 - x1;
     if (dx < 0) {
         p = fx1 * (y2 - y1);
         first = 0;
         incr = -1;
         dx = -dx;
     }
-    long long delta, mod;
+    T delta, mod;
     floorDiv(p, dx, &delta, &mod);
     currCell_.Cover += static_cast<int>(delta);
     currCell_.Area += static_cast<int>((fx1 + first) * delta);
 
     ex1 += incr;
-    setCurrCell(ex1, ey);
-    long long yAcc = y1 + delta;
+    setCurrCell(static_cast<int>(ex1), static_cast<int>(ey));
+    T yAcc = y1 + delta;
 
     if (ex1 != ex2) {
-        long long lift, rem;
-        floorDiv(PolySubpixelScale * (y2 - y1), dx, &lift, &rem);
+        T lift, rem;
+        floorDiv(static_cast<T>(PolySubpixelScale * (y2 - y1)), dx, &lift, &rem);
         mod -= dx;
         while (ex1 != ex2) {
             delta = lift;
@@ -162,7 +142,7 @@ void RasterizerCellsAASimple::renderHline(long long ey, long long x1, long long 
             currCell_.Area += static_cast<int>(PolySubpixelScale * delta);
             yAcc += delta;
             ex1 += incr;
-            setCurrCell(ex1, ey);
+            setCurrCell(static_cast<int>(ex1), static_cast<int>(ey));
         }
     }
     delta = y2 - yAcc;
@@ -176,7 +156,6 @@ void RasterizerCellsAASimple::Line(int x1, int y1, int x2, int y2) {
 }
 
 void RasterizerCellsAASimple::line(long long x1, long long y1, long long x2, long long y2) {
-    constexpr long long dxLimit = 16384LL << PolySubpixelShift;
     long long dx = x2 - x1;
     if (dx >= dxLimit || dx <= -dxLimit) {
         long long cx = (x1 + x2) >> 1;
@@ -185,44 +164,55 @@ void RasterizerCellsAASimple::line(long long x1, long long y1, long long x2, lon
         line(cx, cy, x2, y2);
         return;
     }
-
+    extend(static_cast<int>(x1 >> PolySubpixelShift), static_cast<int>(y1 >> PolySubpixelShift));
+    extend(static_cast<int>(x2 >> PolySubpixelShift), static_cast<int>(y2 >> PolySubpixelShift));
     long long dy = y2 - y1;
-    long long ex1 = x1 >> PolySubpixelShift;
-    long long ex2 = x2 >> PolySubpixelShift;
-    long long ey1 = y1 >> PolySubpixelShift;
-    long long ey2 = y2 >> PolySubpixelShift;
-    long long fy1 = y1 & PolySubpixelMask;
-    long long fy2 = y2 & PolySubpixelMask;
+    if (!wide_ && dy < narrowDyLimit && dy > -narrowDyLimit) {
+        edge<int>(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                  static_cast<int>(y2));
+    } else {
+        edge<long long>(x1, y1, x2, y2);
+    }
+}
 
-    extend(ex1, ey1);
-    extend(ex2, ey2);
-    setCurrCell(ex1, ey1);
+// One edge whose width is under the split limit.
+template <class T>
+void RasterizerCellsAASimple::edge(T x1, T y1, T x2, T y2) {
+    T dx = x2 - x1;
+    T dy = y2 - y1;
+    T ex1 = x1 >> PolySubpixelShift;
+    T ey1 = y1 >> PolySubpixelShift;
+    T ey2 = y2 >> PolySubpixelShift;
+    T fy1 = y1 & PolySubpixelMask;
+    T fy2 = y2 & PolySubpixelMask;
+
+    setCurrCell(static_cast<int>(ex1), static_cast<int>(ey1));
 
     if (ey1 == ey2) {
-        renderHline(ey1, x1, fy1, x2, fy2);
+        renderHline<T>(ey1, x1, fy1, x2, fy2);
         return;
     }
 
-    long long incr = 1;
+    T incr = 1;
     if (dx == 0) {
-        long long twoFx = (x1 - (ex1 << PolySubpixelShift)) << 1;
-        long long first = PolySubpixelScale;
+        T twoFx = (x1 - (ex1 << PolySubpixelShift)) << 1;
+        T first = PolySubpixelScale;
         if (dy < 0) {
             first = 0;
             incr = -1;
         }
-        long long delta = first - fy1;
+        T delta = first - fy1;
         currCell_.Cover += static_cast<int>(delta);
         currCell_.Area += static_cast<int>(twoFx * delta);
         ey1 += incr;
-        setCurrCell(ex1, ey1);
+        setCurrCell(static_cast<int>(ex1), static_cast<int>(ey1));
         delta = first + first - PolySubpixelScale;
-        long long area = twoFx * delta;
+        T area = twoFx * delta;
         while (ey1 != ey2) {
             currCell_.Cover = static_cast<int>(delta);
             currCell_.Area = static_cast<int>(area);
             ey1 += incr;
-            setCurrCell(ex1, ey1);
+            setCurrCell(static_cast<int>(ex1), static_cast<int>(ey1));
         }
         delta = fy2 - PolySubpixelScale + first;
         currCell_.Cover += static_cast<int>(delta);
@@ -230,24 +220,24 @@ void RasterizerCellsAASimple::line(long long x1, long long y1, long long x2, lon
         return;
     }
 
-    long long p = (PolySubpixelScale - fy1) * dx;
-    long long first = PolySubpixelScale;
+    T p = (PolySubpixelScale - fy1) * dx;
+    T first = PolySubpixelScale;
     if (dy < 0) {
         p = fy1 * dx;
         first = 0;
         incr = -1;
         dy = -dy;
     }
-    long long delta, mod;
+    T delta, mod;
     floorDiv(p, dy, &delta, &mod);
-    long long xFrom = x1 + delta;
-    renderHline(ey1, x1, fy1, xFrom, first);
+    T xFrom = x1 + delta;
+    renderHline<T>(ey1, x1, fy1, xFrom, first);
     ey1 += incr;
-    setCurrCell(xFrom >> PolySubpixelShift, ey1);
+    setCurrCell(static_cast<int>(xFrom >> PolySubpixelShift), static_cast<int>(ey1));
 
     if (ey1 != ey2) {
-        long long lift, rem;
-        floorDiv(PolySubpixelScale * dx, dy, &lift, &rem);
+        T lift, rem;
+        floorDiv(static_cast<T>(PolySubpixelScale * dx), dy, &lift, &rem);
         mod -= dy;
         while (ey1 != ey2) {
             delta = lift;
@@ -256,14 +246,14 @@ void RasterizerCellsAASimple::line(long long x1, long long y1, long long x2, lon
                 mod -= dy;
                 ++delta;
             }
-            long long xTo = xFrom + delta;
-            renderHline(ey1, xFrom, PolySubpixelScale - first, xTo, first);
+            T xTo = xFrom + delta;
+            renderHline<T>(ey1, xFrom, PolySubpixelScale - first, xTo, first);
             xFrom = xTo;
             ey1 += incr;
-            setCurrCell(xFrom >> PolySubpixelShift, ey1);
+            setCurrCell(static_cast<int>(xFrom >> PolySubpixelShift), static_cast<int>(ey1));
         }
     }
-    renderHline(ey1, xFrom, PolySubpixelScale - first, x2, fy2);
+    renderHline<T>(ey1, xFrom, PolySubpixelScale - first, x2, fy2);
 }
 
 void RasterizerCellsAASimple::SortCells() {
@@ -281,28 +271,32 @@ void RasterizerCellsAASimple::SortCells() {
     sortedY_.assign(rows, SortedY{});
     countsScratch_.assign(rows, 0);
 
-    auto cellAt = [this](std::uint32_t i) -> const CellAA* {
-        return &cells_[i >> CellBlockShift][i & CellBlockMask];
+    // Each block's filled part: whole blocks, then the last one's cells.
+    auto forEachCell = [this](auto&& f) {
+        for (std::uint32_t done = 0; done < numCells_; done += CellBlockSize) {
+            const CellAA* block = cells_[done >> CellBlockShift].get();
+            const CellAA* end = block + std::min(CellBlockSize, numCells_ - done);
+            for (const CellAA* c = block; c != end; ++c) f(*c);
+        }
     };
-    for (std::uint32_t i = 0; i < numCells_; ++i) ++countsScratch_[cellAt(i)->Y - minY_];
+    const int minY = minY_;
+    std::uint32_t* counts = countsScratch_.data();
+    forEachCell([&](const CellAA& c) { ++counts[c.Y - minY]; });
     std::uint32_t start = 0;
     for (std::size_t r = 0; r < rows; ++r) {
         sortedY_[r].Start = start;
-        sortedY_[r].Num = countsScratch_[r];
-        start += countsScratch_[r];
+        sortedY_[r].Num = counts[r];
+        counts[r] = start;  // from here on: where the row's next cell goes
+        start += sortedY_[r].Num;
     }
-    writeScratch_.assign(rows, 0);
-    for (std::uint32_t i = 0; i < numCells_; ++i) {
-        const CellAA* c = cellAt(i);
-        std::size_t r = static_cast<std::size_t>(c->Y - minY_);
-        sortedCells_[sortedY_[r].Start + writeScratch_[r]++] = c;
-    }
+    CellAA* sorted = sortedCells_.data();
+    forEachCell([&](const CellAA& c) { sorted[counts[c.Y - minY]++] = c; });
     for (const SortedY& row : sortedY_) {
-        if (row.Num > 1) sortRow(sortedCells_.data() + row.Start, row.Num);
+        if (row.Num > 1) sortRow(sorted + row.Start, row.Num);
     }
 }
 
-std::span<const CellAA* const> RasterizerCellsAASimple::ScanlineCellsView(int y) const {
+std::span<const CellAA> RasterizerCellsAASimple::ScanlineCells(int y) const {
     if (!sorted_ || y < minY_ || y > maxY_ || sortedY_.empty()) return {};
     const SortedY& row = sortedY_[static_cast<std::size_t>(static_cast<long long>(y) - minY_)];
     return {sortedCells_.data() + row.Start, row.Num};

@@ -33,11 +33,15 @@ class RasterizerCellsAASimple {
     // Adds the cells of an edge between two points in subpixel units.
     void Line(int x1, int y1, int x2, int y2);
 
+    // Edges whose extent fits take their steps in 32-bit integers, the rest
+    // in 64-bit ones; both give the same cells. On: every edge in 64 bits.
+    void SetWideArithmetic(bool on) { wide_ = on; }
+
     // Groups the cells by row, each row ordered by X; once per shape.
     void SortCells();
 
     // The sorted cells of row y: empty before sorting or outside the rows.
-    std::span<const CellAA* const> ScanlineCellsView(int y) const;
+    std::span<const CellAA> ScanlineCells(int y) const;
 
     int MinX() const { return minX_; }
     int MinY() const { return minY_; }
@@ -49,22 +53,28 @@ class RasterizerCellsAASimple {
   private:
     static constexpr CellAA kNoCell{2147483647, 2147483647, 0, 0};
 
-    void setCurrCell(long long x, long long y);
+    void setCurrCell(int x, int y);
     void addCurrCell();
-    void renderHline(long long ey, long long x1, long long y1, long long x2, long long y2);
+    bool nextBlock();
+    // The steps of one edge in integers of type T (int where they provably
+    // fit, else long long).
+    template <class T>
+    void renderHline(T ey, T x1, T y1, T x2, T y2);
+    template <class T>
+    void edge(T x1, T y1, T x2, T y2);
     void line(long long x1, long long y1, long long x2, long long y2);
-    void extend(long long x, long long y);
+    void extend(int x, int y);
 
     std::uint32_t numBlocks_ = 0;
     std::uint32_t maxBlocks_ = 0;
-    std::uint32_t currBlock_ = 0;
     std::uint32_t numCells_ = 0;
     std::uint32_t cellBlockLimit_ = CellBlockLimit;
     std::vector<std::unique_ptr<CellAA[]>> cells_;
-    std::vector<const CellAA*> sortedCells_;
+    CellAA* block_ = nullptr;  // the block cell numCells_ goes into
+    std::vector<CellAA> sortedCells_;
     std::vector<SortedY> sortedY_;
     std::vector<std::uint32_t> countsScratch_;
-    std::vector<std::uint32_t> writeScratch_;
+    bool wide_ = false;
     CellAA currCell_ = kNoCell;
     CellAA styleCell_ = kNoCell;
     int minX_ = 2147483647;

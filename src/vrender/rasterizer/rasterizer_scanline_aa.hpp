@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "vrender/basics/path_cmd.hpp"
 #include "vrender/rasterizer/cells.hpp"
@@ -142,18 +143,15 @@ class RasterizerScanlineAABase {
     bool SweepScanline(Scanline& sl) {
         while (scanY_ <= outline_.MaxY()) {
             sl.ResetSpans();
-            auto cells = outline_.ScanlineCellsView(scanY_);
-            std::size_t n = cells.size();
-            std::size_t k = 0;
+            std::span<const CellAA> cells = outline_.ScanlineCells(scanY_);
+            const CellAA* cur = cells.data();
+            const CellAA* end = cur + cells.size();
             long long cover = 0;
-            while (k < n) {
-                const CellAA* cur = cells[k];
+            while (cur != end) {
                 int x = cur->X;
                 long long area = cur->Area;
                 cover += cur->Cover;
-                while (++k < n) {
-                    cur = cells[k];
-                    if (cur->X != x) break;
+                while (++cur != end && cur->X == x) {
                     area += cur->Area;
                     cover += cur->Cover;
                 }
@@ -162,7 +160,7 @@ class RasterizerScanlineAABase {
                     if (alpha != 0) sl.AddCell(x, alpha);
                     ++x;
                 }
-                if (k < n && cur->X > x) {
+                if (cur != end && cur->X > x) {
                     std::uint8_t alpha = CalculateAlpha(cover << (PolySubpixelShift + 1));
                     if (alpha != 0) sl.AddSpan(x, cur->X - x, alpha);
                 }
