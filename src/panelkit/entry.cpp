@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/utf8.hpp"
 #include "panelkit/panel.hpp"
 #include "panelkit/theme.hpp"
 
@@ -13,29 +14,17 @@ namespace {
 
 std::u32string decode(std::string_view s) {
     std::u32string out;
-    for (std::size_t pos = 0; pos < s.size();) out.push_back(fontstore::NextRune(s, pos));
+    for (std::size_t pos = 0; pos < s.size();) {
+        const common::Rune r = common::DecodeRune(s, pos);
+        out.push_back(r.value);
+        pos += r.size;
+    }
     return out;
 }
 
 std::string encode(std::u32string_view s) {
     std::string out;
-    for (char32_t r : s) {
-        if (r < 0x80) {
-            out += static_cast<char>(r);
-        } else if (r < 0x800) {
-            out += static_cast<char>(0xC0 | (r >> 6));
-            out += static_cast<char>(0x80 | (r & 0x3F));
-        } else if (r < 0x10000) {
-            out += static_cast<char>(0xE0 | (r >> 12));
-            out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (r & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (r >> 18));
-            out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (r & 0x3F));
-        }
-    }
+    for (char32_t r : s) common::AppendRune(out, r);
     return out;
 }
 

@@ -3,22 +3,13 @@
 #include <cmath>
 #include <regex>
 
+#include "common/utf8.hpp"
 #include "panelkit/controls.hpp"
 #include "panelkit/text.hpp"
 
 namespace panelkit {
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -40,7 +31,7 @@ double clamp01(double v) {
 std::pair<std::string, std::string_view> splitNumber(std::string_view s) {
     std::match_results<std::string_view::const_iterator> m;
     if (!std::regex_search(s.begin(), s.end(), m, numberText)) return {"", s};
-    return {m.str(), trim(s.substr(static_cast<std::size_t>(m.length())))};
+    return {m.str(), common::TrimSpace(s.substr(static_cast<std::size_t>(m.length())))};
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ std::string base::label() const {
 std::string base::shown(double v) const {
     if (common.Format) return common.Format(v);
     if (param == nullptr) return common.Label;
-    std::string text(trim(param->FormatValue(v)));
+    std::string text(common::TrimSpace(param->FormatValue(v)));
     const std::string& unit = param->Unit;
     if (!unit.empty() && !std::string_view(text).ends_with(unit)) text += " " + unit;
     return text;
@@ -105,7 +96,7 @@ std::pair<double, bool> base::parse(std::string_view text, double v) const {
         return {snap(param->Normalize(plain)), true};
     }
     if (param == nullptr) return {0, false};
-    text = trim(text);
+    text = common::TrimSpace(text);
     auto [number, unit] = splitNumber(text);
     if (number.empty()) {
         // Infinity and NaN words read as doubles but are no values.
@@ -121,7 +112,7 @@ std::pair<double, bool> base::parse(std::string_view text, double v) const {
                                 lower(unit[0]) == 'k' && sameFold(unit.substr(1), own))) {
         factor = 1000;
     } else if (unit.empty() || sameFold(unit, own) ||
-               sameFold(unit, splitNumber(trim(shown(v))).second)) {
+               sameFold(unit, splitNumber(common::TrimSpace(shown(v))).second)) {
         factor = 1;
     } else if (own == "ms" && unit == "s") {
         factor = 1000;
