@@ -26,10 +26,9 @@ struct V {
     }
     static T isNaN(T v) { return _mm256_cmp_pd(v, v, _CMP_UNORD_Q); }
     static T select(T mask, T a, T b) { return _mm256_blendv_pd(b, a, mask); }
-    // Nearest integer, ties to even (exact for magnitudes below 2^51).
+    // Nearest integer, ties to even.
     static T roundEven(T v) {
-        const T magic = _mm256_set1_pd(6755399441055744.0);
-        return _mm256_sub_pd(_mm256_add_pd(v, magic), magic);
+        return _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     }
     // 2^m for integral m in the normal range.
     static T pow2(T m) {
