@@ -48,9 +48,14 @@ class EditorX11 : public ::testing::Test {
         module_ = testhost::Module::Load(testhost::BundleModulePath()).release();
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
+    // Unloads the module after a copy has started the clipboard's serving
+    // thread: the module stays mapped (it is linked nodelete), so the thread
+    // goes on serving and the process exits cleanly.
     static void TearDownTestSuite() {
         if (factory_.f != nullptr) factory_.release();
         factory_.f = nullptr;
+        delete module_;
+        module_ = nullptr;
     }
 
     void SetUp() override { open(0); }
@@ -131,8 +136,6 @@ class EditorX11 : public ::testing::Test {
         }
     }
 
-    // Never unloaded: the clipboard owner a copy started serves on its own
-    // thread from the module's code until the process ends.
     static testhost::Module* module_;
     static testhost::Factory factory_;
     testsupport::x11::Connection conn_;
