@@ -91,7 +91,7 @@ inline void RasterizerCellsAASimple::setCurrCell(int x, int y) {
 
 // One row's piece of an edge: x in subpixels, y1 and y2 fractions 0..256.
 template <class T>
-void RasterizerCellsAASimple::renderHline(T ey, T x1, T y1, T x2, T y2) {
+inline void RasterizerCellsAASimple::renderHline(T ey, T x1, T y1, T x2, T y2) {
     T ex1 = x1 >> PolySubpixelShift;
     T ex2 = x2 >> PolySubpixelShift;
     T fx1 = x1 & PolySubpixelMask;
@@ -107,6 +107,16 @@ void RasterizerCellsAASimple::renderHline(T ey, T x1, T y1, T x2, T y2) {
         currCell_.Area += static_cast<int>((fx1 + fx2) * delta);
         return;
     }
+    renderHlineCells<T>(ey, x1, y1, x2, y2);
+}
+
+// The rest of renderHline: a piece that crosses cells.
+template <class T>
+void RasterizerCellsAASimple::renderHlineCells(T ey, T x1, T y1, T x2, T y2) {
+    T ex1 = x1 >> PolySubpixelShift;
+    T ex2 = x2 >> PolySubpixelShift;
+    T fx1 = x1 & PolySubpixelMask;
+    T fx2 = x2 & PolySubpixelMask;
 
     T p = (PolySubpixelScale - fx1) * (y2 - y1);
     T first = PolySubpixelScale;

@@ -61,6 +61,8 @@ class RasterizerCellsAASimple {
     template <class T>
     void renderHline(T ey, T x1, T y1, T x2, T y2);
     template <class T>
+    void renderHlineCells(T ey, T x1, T y1, T x2, T y2);
+    template <class T>
     void edge(T x1, T y1, T x2, T y2);
     void line(long long x1, long long y1, long long x2, long long y2);
     void extend(int x, int y);

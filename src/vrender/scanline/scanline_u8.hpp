@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -48,8 +49,20 @@ class ScanlineU8 {
         curSpan_ = 0;
     }
 
-    void AddCell(int x, std::uint8_t cover);
-    void AddSpan(int x, int len, std::uint8_t cover);
+    void AddCell(int x, std::uint8_t cover) {
+        long long slot = static_cast<long long>(x) - minX_;
+        if (slot < 0 || slot >= static_cast<long long>(covers_.size())) return;
+        *openRun(slot, slot + 1) = cover;
+    }
+    void AddSpan(int x, int len, std::uint8_t cover) {
+        long long start = static_cast<long long>(x) - minX_;
+        long long end = start + len;
+        if (start < 0) start = 0;
+        if (end > static_cast<long long>(covers_.size()))
+            end = static_cast<long long>(covers_.size());
+        if (start >= end) return;
+        std::memset(openRun(start, end), cover, static_cast<std::size_t>(end - start));
+    }
     void AddCells(int x, int len, const std::uint8_t* covers);
 
     void Finalize(int y) { y_ = y; }
@@ -65,8 +78,25 @@ class ScanlineU8 {
   private:
     static constexpr int kNoSlot = 2147483632;
 
+    // One more span slot, for cells added out of order beyond what Reset made.
+    void growSpans();
+
     // Slots [start, end) (already cut) get their coverage; extend or open a span.
-    std::uint8_t* openRun(long long start, long long end);
+    std::uint8_t* openRun(long long start, long long end) {
+        std::uint8_t* covers = covers_.data() + start;
+        int len = static_cast<int>(end - start);
+        if (start == static_cast<long long>(lastX_) + 1) {
+            spans_[static_cast<std::size_t>(curSpan_)].Len += len;
+        } else {
+            ++curSpan_;
+            if (static_cast<std::size_t>(curSpan_) >= spans_.size()) [[unlikely]]
+                growSpans();
+            spans_[static_cast<std::size_t>(curSpan_)] =
+                Span{static_cast<int>(minX_ + start), len, covers};
+        }
+        lastX_ = static_cast<int>(end - 1);
+        return covers;
+    }
 
     int minX_ = 0;
     int lastX_ = kNoSlot;
