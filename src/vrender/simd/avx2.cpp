@@ -1,5 +1,5 @@
-// AVX2 kernels: 8 pixels per step; shorter rests and the row and colour
-// runs go through the SSE4.1 kernels.
+// AVX2 kernels: 8 pixels per step; the row and colour runs go through the
+// SSE4.1 kernels.
 #include <immintrin.h>
 
 #include "vrender/simd/impls.hpp"
@@ -33,12 +33,53 @@ inline __m256i spread(__m256i bytes, int i, int j, int k, int l) {
     return _mm256_shuffle_epi8(bytes, mask);
 }
 
-// The 8-pixel groups of a solid span; returns how many pixels it did. With
+// Copies n bytes, n a multiple of 4 from 4 to 32, in two overlapping moves.
+inline void copyPixels(std::uint8_t* to, const std::uint8_t* from, int n) {
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, 4);
+    }
+}
+
+// Blends one group of 8 pixels d (whose covers are c8, not all 0) and
+// stores them at p; false, with nothing stored, when PlainDst asks for
+// opaque pixels and d has a translucent one.
+template <bool PlainDst>
+inline bool blendGroup(std::uint8_t* p, __m256i d, std::uint64_t c8, __m256i c, __m256i av) {
+    if constexpr (PlainDst) {
+        std::uint32_t m = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(d, _mm256_set1_epi8(-1))));
+        if ((m & 0x88888888u) != 0x88888888u) return false;
+    }
+    __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
+    __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
+                       mul255(spread(cv, 0, 1, 4, 5), av));
+    __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
+                       mul255(spread(cv, 2, 3, 6, 7), av));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+    return true;
+}
+
+inline void solidPixel(std::uint8_t* p, int cover, int r, int g, int b, int a, bool plainDst) {
+    if (plainDst) {
+        scalar::SolidPixelPlainDst(p, cover, r, g, b, a);
+    } else {
+        scalar::SolidPixel(p, cover, r, g, b, a, false);
+    }
+}
+
+// A solid span of a plain colour, 8 pixels per step; the last 1 to 7 pixels
+// go through a padded copy as one more group (padding: cover 0, opaque). With
 // PlainDst the rule of plain pixels, the same over opaque ones; groups with a
 // translucent pixel go pixel by pixel.
 template <bool PlainDst>
-int solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
-               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
+                std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     std::uint32_t px = lanes::Pack(r, g, b, 255);
     __m256i solid = _mm256_set1_epi32(static_cast<int>(px));
     __m256i c = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
@@ -54,23 +95,28 @@ int solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::ui
             continue;
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if constexpr (PlainDst) {
-            std::uint32_t m = static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(d, _mm256_set1_epi8(-1))));
-            if ((m & 0x88888888u) != 0x88888888u) {
-                for (int k = i; k < i + 8; ++k)
-                    scalar::SolidPixelPlainDst(dst + 4 * k, covers[k], r, g, b, a);
-                continue;
-            }
+        if (!blendGroup<PlainDst>(p, d, c8, c, av)) {
+            for (int k = i; k < i + 8; ++k)
+                solidPixel(dst + 4 * k, covers[k], r, g, b, a, PlainDst);
         }
-        __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
-        __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
-                           mul255(spread(cv, 0, 1, 4, 5), av));
-        __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
-                           mul255(spread(cv, 2, 3, 6, 7), av));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
     }
-    return i;
+    const int n = count - i;
+    if (n <= 0) return;
+    std::uint8_t c8Bytes[8] = {};
+    for (int k = 0; k < n; ++k) c8Bytes[k] = covers[i + k];
+    std::uint64_t c8;
+    std::memcpy(&c8, c8Bytes, 8);
+    if (c8 == 0) return;
+    alignas(32) std::uint8_t rest[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rest), _mm256_set1_epi8(-1));
+    std::uint8_t* p = dst + 4 * i;
+    copyPixels(rest, p, 4 * n);
+    if (blendGroup<PlainDst>(rest, _mm256_load_si256(reinterpret_cast<const __m256i*>(rest)), c8, c,
+                             av)) {
+        copyPixels(p, rest, 4 * n);
+        return;
+    }
+    for (int k = 0; k < n; ++k) solidPixel(p + 4 * k, covers[i + k], r, g, b, a, PlainDst);
 }
 
 }  // namespace
@@ -121,14 +167,12 @@ void BlendSolidHspanRGBA(std::uint8_t* dst, const std::uint8_t* covers, int coun
         generic::BlendSolidHspanRGBA(dst, covers, count, r, g, b, a, true);
         return;
     }
-    int done = solidHspan<false>(dst, covers, count, r, g, b, a);
-    sse41::BlendSolidHspanRGBA(dst + 4 * done, covers + done, count - done, r, g, b, a, false);
+    solidHspan<false>(dst, covers, count, r, g, b, a);
 }
 
 void BlendSolidHspanPlainRGBA(std::uint8_t* dst, const std::uint8_t* covers, int count,
                               std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    int done = solidHspan<true>(dst, covers, count, r, g, b, a);
-    sse41::BlendSolidHspanPlainRGBA(dst + 4 * done, covers + done, count - done, r, g, b, a);
+    solidHspan<true>(dst, covers, count, r, g, b, a);
 }
 
 void BlendHlineRGBA(std::uint8_t* dst, std::uint8_t r, std::uint8_t g, std::uint8_t b,
