@@ -44,6 +44,7 @@ RasterizerCellsAASimple::RasterizerCellsAASimple() = default;
 
 void RasterizerCellsAASimple::Reset() {
     numCells_ = 0;
+    currBlock_ = 0;
     currCell_ = kNoCell;
     styleCell_ = kNoCell;
     sorted_ = false;
@@ -70,6 +71,7 @@ bool RasterizerCellsAASimple::nextBlock() {
         cells_.push_back(std::make_unique<CellAA[]>(CellBlockSize));
         ++numBlocks_;
     }
+    currBlock_ = index;
     block_ = cells_[index].get();
     return true;
 }
@@ -280,6 +282,7 @@ void RasterizerCellsAASimple::SortCells() {
     sortedCells_.resize(numCells_);
     sortedY_.assign(rows, SortedY{});
     countsScratch_.assign(rows, 0);
+    writeScratch_.resize(rows);
 
     // Each block's filled part: whole blocks, then the last one's cells.
     auto forEachCell = [this](auto&& f) {
@@ -291,22 +294,23 @@ void RasterizerCellsAASimple::SortCells() {
     };
     const int minY = minY_;
     std::uint32_t* counts = countsScratch_.data();
+    std::uint32_t* next = writeScratch_.data();  // where each row's next cell goes
     forEachCell([&](const CellAA& c) { ++counts[c.Y - minY]; });
     std::uint32_t start = 0;
     for (std::size_t r = 0; r < rows; ++r) {
         sortedY_[r].Start = start;
         sortedY_[r].Num = counts[r];
-        counts[r] = start;  // from here on: where the row's next cell goes
-        start += sortedY_[r].Num;
+        next[r] = start;
+        start += counts[r];
     }
     CellAA* sorted = sortedCells_.data();
-    forEachCell([&](const CellAA& c) { sorted[counts[c.Y - minY]++] = c; });
+    forEachCell([&](const CellAA& c) { sorted[next[c.Y - minY]++] = c; });
     for (const SortedY& row : sortedY_) {
         if (row.Num > 1) sortRow(sorted + row.Start, row.Num);
     }
 }
 
-std::span<const CellAA> RasterizerCellsAASimple::ScanlineCells(int y) const {
+std::span<const CellAA> RasterizerCellsAASimple::ScanlineCellsView(int y) const {
     if (!sorted_ || y < minY_ || y > maxY_ || sortedY_.empty()) return {};
     const SortedY& row = sortedY_[static_cast<std::size_t>(static_cast<long long>(y) - minY_)];
     return {sortedCells_.data() + row.Start, row.Num};

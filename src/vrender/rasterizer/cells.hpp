@@ -40,8 +40,9 @@ class RasterizerCellsAASimple {
     // Groups the cells by row, each row ordered by X; once per shape.
     void SortCells();
 
-    // The sorted cells of row y: empty before sorting or outside the rows.
-    std::span<const CellAA> ScanlineCells(int y) const;
+    // The sorted cells of row y (copies, in order): empty before sorting or
+    // outside the rows.
+    std::span<const CellAA> ScanlineCellsView(int y) const;
 
     int MinX() const { return minX_; }
     int MinY() const { return minY_; }
@@ -69,13 +70,15 @@ class RasterizerCellsAASimple {
 
     std::uint32_t numBlocks_ = 0;
     std::uint32_t maxBlocks_ = 0;
+    std::uint32_t currBlock_ = 0;
     std::uint32_t numCells_ = 0;
     std::uint32_t cellBlockLimit_ = CellBlockLimit;
     std::vector<std::unique_ptr<CellAA[]>> cells_;
-    CellAA* block_ = nullptr;  // the block cell numCells_ goes into
+    CellAA* block_ = nullptr;  // block currBlock_, which cell numCells_ goes into
     std::vector<CellAA> sortedCells_;
     std::vector<SortedY> sortedY_;
     std::vector<std::uint32_t> countsScratch_;
+    std::vector<std::uint32_t> writeScratch_;
     bool wide_ = false;
     CellAA currCell_ = kNoCell;
     CellAA styleCell_ = kNoCell;

@@ -143,7 +143,7 @@ class RasterizerScanlineAABase {
     bool SweepScanline(Scanline& sl) {
         while (scanY_ <= outline_.MaxY()) {
             sl.ResetSpans();
-            std::span<const CellAA> cells = outline_.ScanlineCells(scanY_);
+            std::span<const CellAA> cells = outline_.ScanlineCellsView(scanY_);
             const CellAA* cur = cells.data();
             const CellAA* end = cur + cells.size();
             long long cover = 0;

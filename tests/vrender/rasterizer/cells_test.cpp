@@ -44,7 +44,7 @@ TEST(RasterizerCells, NarrowStepsGiveTheCellsOfWideSteps) {
             ASSERT_EQ(narrow.MinY(), wide.MinY()) << where;
             ASSERT_EQ(narrow.MaxY(), wide.MaxY()) << where;
             for (int y = narrow.MinY(); y <= narrow.MaxY(); ++y) {
-                auto a = narrow.ScanlineCells(y), b = wide.ScanlineCells(y);
+                auto a = narrow.ScanlineCellsView(y), b = wide.ScanlineCellsView(y);
                 ASSERT_EQ(a.size(), b.size()) << where << ", row " << y;
                 for (std::size_t k = 0; k < a.size(); ++k) {
                     ASSERT_TRUE(a[k].X == b[k].X && a[k].Y == b[k].Y && a[k].Cover == b[k].Cover &&
