@@ -19,6 +19,23 @@ namespace vrender::rasterizer {
 // store then clamps them to +-coordLimit.
 struct IntConv {
     static int Upscale(double v) {
+        const double t = v * PolySubpixelScale;
+        if (!(t > -4e18 && t < 4e18)) return t > 0 ? 2147483647 : -2147483647 - 1;  // and NaN
+        // Truncate, then step away from zero when the dropped fraction (exact:
+        // t and its truncation are within 1 of each other) is a half or more.
+        long long i = static_cast<long long>(t);
+        const double f = t - static_cast<double>(i);
+        if (f >= 0.5) {
+            ++i;
+        } else if (f <= -0.5) {
+            --i;
+        }
+        if (i < -2147483648LL) return -2147483647 - 1;
+        if (i > 2147483647LL) return 2147483647;
+        return static_cast<int>(i);
+    }
+    // The same by the library's rounding.
+    static int UpscaleByRound(double v) {
         double t = std::round(v * PolySubpixelScale);
         if (!(t >= -2147483648.0)) return -2147483647 - 1;
         if (t >= 2147483647.0) return 2147483647;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "vrender/support/coverage.hpp"
 
@@ -125,6 +127,34 @@ TEST(IntConv, UpscaleRoundsHalfAwayFromZeroAndSaturates) {
         {std::numeric_limits<double>::quiet_NaN(), -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(IntConv::Upscale(c.v), c.want) << c.v;
+}
+
+// The rounding without the library call against the library's rounding: at
+// and next to every half, near both saturation points and at random.
+TEST(IntConv, UpscaleEqualsTheLibrarysRounding) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  4e18 / 256,
+                                  -4e18 / 256,
+                                  1e16,
+                                  -1e16};
+    for (double edge : {0.5, 1.5, 2.5, 1e6 + 0.5, 2147483646.5, 2147483647.0, 2147483647.5,
+                        2147483648.0, 2147483648.5, 4503599627370495.5, 9007199254740993.0}) {
+        for (double t : {edge, -edge}) {
+            values.push_back(t / 256);
+            values.push_back(std::nextafter(t, 0.0) / 256);
+            values.push_back(std::nextafter(t, 2 * t) / 256);
+        }
+    }
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) values.push_back(unit(rng) * std::ldexp(1.0, int(rng() % 64)));
+    for (double v : values) {
+        ASSERT_EQ(IntConv::Upscale(v), IntConv::UpscaleByRound(v)) << std::hexfloat << v;
+    }
 }
 
 // Half a subpixel left of 0 lands in the cell left of 0.
