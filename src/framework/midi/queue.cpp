@@ -6,6 +6,10 @@ namespace framework::midi {
 
 void EventQueue::Add(const Event& e) {
     std::unique_lock lock(mu_);
+    AddUnlocked(e);
+}
+
+void EventQueue::AddUnlocked(const Event& e) {
     auto pos = events_.end();
     while (pos != events_.begin() && (pos - 1)->Offset > e.Offset) --pos;
     events_.insert(pos, e);
@@ -13,13 +17,12 @@ void EventQueue::Add(const Event& e) {
 
 std::vector<Event>& EventQueue::AppendAllEvents(std::vector<Event>& dst) const {
     std::shared_lock lock(mu_);
-    dst.insert(dst.end(), events_.begin(), events_.end());
-    return dst;
+    return AppendAllEventsUnlocked(dst);
 }
 
 void EventQueue::Clear() {
     std::unique_lock lock(mu_);
-    events_.clear();
+    ClearUnlocked();
 }
 
 void EventQueue::Reserve(size_t n) {

@@ -1,9 +1,12 @@
 // Offset-ordered event queues. Each queue carries its own reader-writer lock;
 // storage is reserved up front so adding within capacity never allocates.
+// While a process call runs its context's queues belong to the audio thread,
+// which uses the *Unlocked operations: no other thread touches them then.
 #pragma once
 
 #include <cstddef>
 #include <shared_mutex>
+#include <span>
 #include <vector>
 
 #include "framework/midi/events.hpp"
@@ -31,6 +34,16 @@ class EventQueue {
     size_t Len() const;
     size_t Capacity() const;
 
+    // The same without the lock, for the queue's owner while nobody else
+    // can reach it.
+    void AddUnlocked(const Event& e);
+    std::vector<Event>& AppendAllEventsUnlocked(std::vector<Event>& dst) const {
+        dst.insert(dst.end(), events_.begin(), events_.end());
+        return dst;
+    }
+    void ClearUnlocked() { events_.clear(); }
+    std::span<const Event> EventsUnlocked() const { return events_; }
+
   private:
     std::vector<Event> events_;
     mutable std::shared_mutex mu_;
@@ -52,6 +65,10 @@ class EventBuffer {
         outputQueue_.Clear();
     }
     void ReserveOutputEvents(size_t n) { outputQueue_.Reserve(n); }
+    void ClearAllUnlocked() {
+        inputQueue_.ClearUnlocked();
+        outputQueue_.ClearUnlocked();
+    }
 
   private:
     EventQueue inputQueue_;

@@ -1,5 +1,6 @@
 #include "framework/param/registry.hpp"
 
+#include <algorithm>
 #include <mutex>
 
 #include "common/format.hpp"
@@ -7,15 +8,57 @@
 
 namespace framework::param {
 
+namespace {
+
+// A table by ID costs at most a few pointers per parameter beyond this.
+constexpr size_t denseSlack = 64;
+
+}  // namespace
+
+Parameter* Snapshot::findSorted(uint32_t id) const {
+    const auto it =
+        std::lower_bound(sorted_.begin(), sorted_.end(), id,
+                         [](const auto& entry, uint32_t key) { return entry.first < key; });
+    return it != sorted_.end() && it->first == id ? it->second : nullptr;
+}
+
 common::Error Registry::Add(const std::vector<ParameterPtr>& params) {
     std::unique_lock lock(mu_);
+    common::Error err;
     for (const ParameterPtr& p : params) {
         if (!p) continue;
-        if (params_.contains(p->ID)) return common::Errorf("%w: %d", ErrDuplicateID, p->ID);
+        if (params_.contains(p->ID)) {
+            err = common::Errorf("%w: %d", ErrDuplicateID, p->ID);
+            break;
+        }
         params_.emplace(p->ID, p);
         order_.push_back(p->ID);
     }
-    return {};
+    publish();
+    return err;
+}
+
+void Registry::publish() {
+    auto s = std::make_unique<Snapshot>();
+    uint32_t maxID = 0;
+    s->order_.reserve(order_.size());
+    for (uint32_t id : order_) {
+        s->order_.push_back(params_.at(id).get());
+        maxID = std::max(maxID, id);
+    }
+    if (order_.empty()) {
+        // Nothing registered: both tables stay empty.
+    } else if (maxID < 4 * order_.size() + denseSlack) {
+        s->dense_.assign(size_t{maxID} + 1, nullptr);
+        for (Parameter* p : s->order_) s->dense_[p->ID] = p;
+    } else {
+        s->sorted_.reserve(order_.size());
+        for (Parameter* p : s->order_) s->sorted_.emplace_back(p->ID, p);
+        std::sort(s->sorted_.begin(), s->sorted_.end());
+    }
+    const Snapshot* next = s.get();
+    snapshots_.push_back(std::move(s));
+    lookup_.store(next, std::memory_order_release);
 }
 
 std::pair<Parameter*, bool> Registry::GetOK(uint32_t id) const {

@@ -100,7 +100,8 @@ void Context::SortParameterChanges() {
 
 void Context::ApplyParameterChange(const ParameterChange& change) const {
     if (params_ == nullptr) return;
-    if (param::Parameter* p = params_->Get(change.ParamID)) p->SetNormalized(change.Value);
+    // The audio thread's lookup: no lock.
+    if (param::Parameter* p = params_->Lookup().Get(change.ParamID)) p->SetNormalized(change.Value);
 }
 
 std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry) {
