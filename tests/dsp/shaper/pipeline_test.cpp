@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "dsp/hilbert/designer.hpp"
@@ -132,6 +133,74 @@ TEST(Pipeline, VectorisedPathsEqualPlainBitForBit) {
                                           << " count " << count << " transition " << transition
                                           << " channels " << channels << " seed " << seed;
                     }
+                }
+            }
+        }
+    }
+}
+
+// Values that take the other branches: the tanh limits, NaN and infinities
+// (which then fill the filters), signed zero, and tails that decay through
+// the subnormal range. NaN payloads are not compared.
+TEST(Pipeline, VectorisedPathsEqualPlainOnSpecialInputs) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        float value;  // at frame 40 of noise
+    };
+    const Case cases[] = {
+        {"NaN", kNaN},
+        {"+inf", inf},
+        {"-inf", -inf},
+        {"max", big},
+        {"-0", -0.0f},
+        {"subnormal", tiny},
+        {"just below 32", 31.99f},
+        {"32", 32},
+        {"-64", -64},
+        {"impulse then silence", 1},
+    };
+    const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            const bool bothNaN = std::isnan(a[i]) && std::isnan(b[i]);
+            if (!bothNaN && std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (Path path : {Path::sse2, Path::avx2}) {
+        if (!Supported(path)) continue;
+        for (Shape shape : {Shape::published, Shape::retained}) {
+            for (int count : {1, 2, 3, 4, 5, 32}) {
+                for (const Case& c : cases) {
+                    const bool silence = std::string_view(c.name) == "impulse then silence";
+                    std::mt19937 rng(static_cast<uint32_t>(count));
+                    std::normal_distribution<float> noise(0, silence ? 0 : 20);
+                    std::vector<float> in[2];
+                    for (auto& ch : in) {
+                        for (int i = 0; i < (silence ? 2000 : 80); ++i) ch.push_back(noise(rng));
+                        ch[40] = c.value;
+                    }
+                    Stereo plain(count, 0.01), fast(count, 0.01);
+                    std::vector<float> outPlain[2] = {in[0], in[1]}, outFast[2] = {in[0], in[1]};
+                    float* plainPtr[2] = {outPlain[0].data(), outPlain[1].data()};
+                    float* fastPtr[2] = {outFast[0].data(), outFast[1].data()};
+                    const int frames = static_cast<int>(in[0].size());
+                    // Two calls, so the special value also meets a call's start.
+                    for (int from : {0, 40}) {
+                        float* p[2] = {plainPtr[0] + from, plainPtr[1] + from};
+                        float* f[2] = {fastPtr[0] + from, fastPtr[1] + from};
+                        const int n = from == 0 ? 40 : frames - 40;
+                        shaper::Run(Path::plain, shape, plain.channels, p, p, n);
+                        shaper::Run(path, shape, fast.channels, f, f, n);
+                    }
+                    EXPECT_TRUE(same(outPlain[0], outFast[0]) && same(outPlain[1], outFast[1]))
+                        << "reproduce: path " << Name(path) << " shape "
+                        << (shape == Shape::published ? "published" : "retained") << " count "
+                        << count << " case " << c.name;
                 }
             }
         }
