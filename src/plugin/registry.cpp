@@ -34,12 +34,18 @@ void storeComponent(Handle handle, componentWrapper* wrapper) {
     s->slots[handle % kSegmentSlots].store(wrapper, std::memory_order_release);
 }
 
-// Segments live as long as the library: a host that unloads it (scanners
-// load and unload modules many times) gets their memory back. Instances it
-// never released stay as they are; no code of theirs can run after unload.
+// Segments live as long as the library: at unload or exit, the empty ones
+// are freed. A segment still holding instances the host never released is
+// kept, and with it the instances, as they were.
 struct SegmentsRelease {
     ~SegmentsRelease() {
-        for (auto& seg : componentTable) delete seg.exchange(nullptr);
+        for (auto& seg : componentTable) {
+            Segment* s = seg.load(std::memory_order_acquire);
+            if (s == nullptr) continue;
+            bool empty = true;
+            for (auto& slot : s->slots) empty = empty && slot.load() == nullptr;
+            if (empty) delete seg.exchange(nullptr);
+        }
     }
 } segmentsRelease;
 
