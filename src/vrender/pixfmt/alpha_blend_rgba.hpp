@@ -89,8 +89,24 @@ class PixFmtAlphaBlendRGBA
         ClippedRun run;
         std::ptrdiff_t avail = covers.empty() ? -1 : static_cast<std::ptrdiff_t>(covers.size());
         if (c.A == 0 || !ClipRun(x, y, len, Width(), Height(), avail, &run)) return;
-        if (!covers.empty()) covers = covers.subspan(static_cast<std::size_t>(run.skip), run.len);
         std::span<std::uint8_t> row = rbuf_->RowU8(y);
+        if constexpr (UsesRGBAPlainKernels<Blender>()) {
+            // Straight to the kernel with the pixels that fit in the row.
+            const std::size_t start = 4 * static_cast<std::size_t>(run.x);
+            if (start >= row.size()) return;
+            const int n = static_cast<int>(
+                std::min<std::size_t>(static_cast<std::size_t>(run.len), (row.size() - start) / 4));
+            if (n <= 0) return;
+            const simd::implementation& k = simd::Active();
+            if (covers.empty()) {
+                k.blendHlinePlainRGBA(row.data() + start, c.R, c.G, c.B, c.A, 255, n);
+            } else {
+                k.blendSolidHspanPlainRGBA(row.data() + start, covers.data() + run.skip, n, c.R,
+                                           c.G, c.B, c.A);
+            }
+            return;
+        }
+        if (!covers.empty()) covers = covers.subspan(static_cast<std::size_t>(run.skip), run.len);
         if constexpr (UsesRGBAFastPath<Blender>()) {
             if (4 * (static_cast<std::size_t>(run.x) + run.len) <= row.size()) {
                 std::span<std::uint8_t> px = row.subspan(4 * static_cast<std::size_t>(run.x),
@@ -110,15 +126,6 @@ class PixFmtAlphaBlendRGBA
         }
         std::span<std::uint8_t> px = runBytes(row, run);
         int n = static_cast<int>(px.size() / 4);
-        if constexpr (UsesRGBAPlainKernels<Blender>()) {
-            if (covers.empty()) {
-                simd::BlendHlinePlainRGBA(px, c.R, c.G, c.B, c.A, 255, n);
-            } else {
-                simd::BlendSolidHspanPlainRGBA(px, covers.first(static_cast<std::size_t>(n)), c.R,
-                                               c.G, c.B, c.A);
-            }
-            return;
-        }
         if (covers.empty()) {
             if (c.A == 255) {
                 fill(px, c, n);

@@ -12,9 +12,10 @@
 namespace vrender::simd::avx2 {
 namespace {
 
+// As lanes::Mul255.
 inline __m256i mul255(__m256i x, __m256i y) {
     __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 inline __m256i blend(__m256i d, __m256i c, __m256i alpha) {

@@ -71,7 +71,6 @@ constexpr implementation kAVX2{
 #endif
 
 std::once_flag chooseOnce;
-const implementation* active = &kGeneric;
 
 int pixels(std::span<std::uint8_t> dst, int count) {
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), dst.size() / 4));
@@ -91,10 +90,17 @@ const implementation& Select(const Features& f) {
 #endif
 }
 
-const implementation& Active() {
-    std::call_once(chooseOnce, [] { active = &Select(DetectFeatures()); });
-    return *active;
+namespace detail {
+
+std::atomic<const implementation*> active{nullptr};
+
+const implementation& ChooseActive() {
+    std::call_once(chooseOnce,
+                   [] { active.store(&Select(DetectFeatures()), std::memory_order_release); });
+    return *active.load(std::memory_order_acquire);
 }
+
+}  // namespace detail
 
 const implementation& Generic() {
     return kGeneric;

@@ -6,6 +6,7 @@
 // the processor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,8 +59,17 @@ struct implementation {
 
 // The record the selection table gives for a feature set.
 const implementation& Select(const Features& f);
-// The active record, chosen on first use from DetectFeatures().
-const implementation& Active();
+namespace detail {
+extern std::atomic<const implementation*> active;
+const implementation& ChooseActive();
+}  // namespace detail
+
+// The active record, chosen on first use from DetectFeatures(); after that
+// one load, without a lock.
+inline const implementation& Active() {
+    const implementation* a = detail::active.load(std::memory_order_acquire);
+    return a != nullptr ? *a : detail::ChooseActive();
+}
 // The generic record, and every record this processor can run.
 const implementation& Generic();
 std::vector<const implementation*> Available();

@@ -9,10 +9,11 @@
 
 namespace vrender::simd::lanes {
 
-// RGBA8Multiply per lane for x, y in 0..255: no lane leaves 16 bits.
+// RGBA8Multiply per lane for x, y in 0..255: t = x*y + 128 stays in 16
+// bits, and ((t >> 8) + t) >> 8 is the high half of t*257.
 static inline __m128i Mul255(__m128i x, __m128i y) {
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // d +- RGBA8Multiply(|c - d|, alpha) with the sign of c - d: RGBA8Lerp for

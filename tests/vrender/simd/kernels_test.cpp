@@ -10,8 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "vrender/color/rgba8.hpp"
+#include "vrender/simd/lanes_sse2.hpp"
+
 namespace vrender::simd {
 namespace {
+
+TEST(KernelLanes, Mul255IsTheRoundedProductForEveryPair) {
+    for (int x = 0; x < 256; ++x) {
+        for (int y = 0; y < 256; y += 8) {
+            alignas(16) std::int16_t out[8];
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(out),
+                lanes::Mul255(_mm_set1_epi16(static_cast<short>(x)),
+                              _mm_setr_epi16(y, y + 1, y + 2, y + 3, y + 4, y + 5, y + 6, y + 7)));
+            for (int k = 0; k < 8; ++k)
+                ASSERT_EQ(out[k], color::RGBA8Multiply(x, y + k)) << x << " * " << y + k;
+        }
+    }
+}
 
 TEST(KernelSelection, FirstMatchingRowOfTheTableWins) {
     auto feats = [](bool sse2, bool ssse3, bool sse41, bool avx2, bool force) {
