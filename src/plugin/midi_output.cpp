@@ -23,7 +23,8 @@ void sendOutputNotes(componentImpl& c, framework::process::Context& ctx, vst3::I
     if (list == nullptr || !c.noteOutputBus || !c.noteOutputBus->Active()) return;
     std::vector<framework::midi::Event>& events = c.outputEvents;
     events.clear();
-    ctx.AppendOutputEvents(events);
+    framework::midi::EventQueue& queue = ctx.Events().Output();
+    queue.AppendAllEventsUnlocked(events);
     const int64_t samples = ctx.NumSamples();
     for (const framework::midi::Event& e : events) {
         if (!sendable(e, samples)) continue;
@@ -31,7 +32,7 @@ void sendOutputNotes(componentImpl& c, framework::process::Context& ctx, vst3::I
                               e.Velocity(), e.Type == framework::midi::EventTypeNoteOn ? 1 : 0);
     }
     events.clear();
-    ctx.ClearOutputEvents();
+    queue.ClearUnlocked();
 }
 
 }  // namespace plugin

@@ -24,7 +24,8 @@ using framework::process::ParameterChange;
 void prepareProcessContext(componentImpl& c, Context& ctx) {
     ctx.SampleRate = c.sampleRate();
     ctx.ResetParameterChanges();
-    ctx.ClearAllEvents();
+    // The queues are the audio thread's during the call: no lock.
+    ctx.Events().ClearAllUnlocked();
     ctx.Input.clear();
     ctx.Output.clear();
     if (ctx.Buses) {
@@ -60,7 +61,8 @@ void applyParameterChanges(componentImpl& c, const Context& ctx,
             continue;
         }
         // ApplyParameterChange's rule with one registry lookup for both steps.
-        framework::param::Parameter* p = reg != nullptr ? reg->Get(change.ParamID) : nullptr;
+        framework::param::Parameter* p =
+            reg != nullptr ? reg->Lookup().Get(change.ParamID) : nullptr;
         if (p == nullptr || !std::isfinite(change.Value)) continue;
         const double value = std::clamp(change.Value, 0.0, 1.0);
         p->SetNormalized(value);

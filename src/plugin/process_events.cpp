@@ -60,13 +60,14 @@ void collectInputEvents(componentImpl& c, vst3::IEventList* list,
 void publishInputEvents(framework::process::Context& ctx,
                         const std::vector<framework::midi::Event>& events, int64_t start,
                         int64_t end) {
-    // A block without notes leaves the queue as the call's start cleared it,
-    // and its lock alone.
+    // A block without notes leaves the queue as the call's start cleared it.
     if (events.empty()) return;
-    ctx.ClearInputEvents();
+    // The audio thread owns the queue during the call: no lock.
+    framework::midi::EventQueue& queue = ctx.Events().Input();
+    queue.ClearUnlocked();
     for (const framework::midi::Event& e : events) {
         if (e.Offset < start || e.Offset >= end) continue;
-        ctx.AddInputEvent(e.ShiftOffset(static_cast<int32_t>(-start)));
+        queue.AddUnlocked(e.ShiftOffset(static_cast<int32_t>(-start)));
     }
 }
 
