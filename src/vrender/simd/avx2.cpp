@@ -34,50 +34,74 @@ inline __m256i spread(__m256i bytes, int i, int j, int k, int l) {
     return _mm256_shuffle_epi8(bytes, mask);
 }
 
-// Copies n bytes, n a multiple of 4 from 4 to 32, in two overlapping moves.
-inline void copyPixels(std::uint8_t* to, const std::uint8_t* from, int n) {
-    if (n >= 16) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else {
-        std::memcpy(to, from, 4);
+// The covers of the last n (1 to 7) pixels, zero above, read without
+// touching memory past them.
+inline std::uint64_t loadCovers(const std::uint8_t* c, int n) {
+    if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, c, 4);
+        std::memcpy(&hi, c + n - 4, 4);
+        return lo | std::uint64_t{hi} << (8 * (n - 4));
+    }
+    std::uint64_t v = c[0];
+    if (n > 1) v |= std::uint64_t{c[1]} << 8;
+    if (n > 2) v |= std::uint64_t{c[2]} << 16;
+    return v;
+}
+
+// Stores the first n (1 to 7) pixels of v at p.
+inline void storePixels(std::uint8_t* p, __m256i v, int n) {
+    __m128i part = _mm256_castsi256_si128(v);
+    if (n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
+        part = _mm256_extracti128_si256(v, 1);
+        p += 16;
+        n -= 4;
+    }
+    if (n >= 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), part);
+        part = _mm_srli_si128(part, 8);
+        p += 8;
+        n -= 2;
+    }
+    if (n == 1) {
+        std::uint32_t w = static_cast<std::uint32_t>(_mm_cvtsi128_si32(part));
+        std::memcpy(p, &w, 4);
     }
 }
 
-// Blends one group of 8 pixels d (whose covers are c8, not all 0) and
-// stores them at p; false, with nothing stored, when PlainDst asks for
-// opaque pixels and d has a translucent one.
-template <bool PlainDst>
-inline bool blendGroup(std::uint8_t* p, __m256i d, std::uint64_t c8, __m256i c, __m256i av) {
-    if constexpr (PlainDst) {
-        std::uint32_t m = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(d, _mm256_set1_epi8(-1))));
-        if ((m & 0x88888888u) != 0x88888888u) return false;
-    }
+// True when every pixel of d outside `ignore` (one bit per byte) has alpha 255.
+inline bool opaque8(__m256i d, std::uint32_t ignore) {
+    std::uint32_t m = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(d, _mm256_set1_epi8(-1))));
+    return ((m | ignore) & 0x88888888u) == 0x88888888u;
+}
+
+// The plain rule on 8 pixels d with covers c8.
+inline __m256i blend8(__m256i d, std::uint64_t c8, __m256i c, __m256i av) {
     __m256i cv = _mm256_set1_epi64x(static_cast<long long>(c8));
     __m256i lo = blend(_mm256_unpacklo_epi8(d, _mm256_setzero_si256()), c,
                        mul255(spread(cv, 0, 1, 4, 5), av));
     __m256i hi = blend(_mm256_unpackhi_epi8(d, _mm256_setzero_si256()), c,
                        mul255(spread(cv, 2, 3, 6, 7), av));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
-    return true;
+    return _mm256_packus_epi16(lo, hi);
 }
 
-inline void solidPixel(std::uint8_t* p, int cover, int r, int g, int b, int a, bool plainDst) {
-    if (plainDst) {
-        scalar::SolidPixelPlainDst(p, cover, r, g, b, a);
-    } else {
-        scalar::SolidPixel(p, cover, r, g, b, a, false);
+inline void solidPixels(std::uint8_t* p, const std::uint8_t* covers, int n, int r, int g, int b,
+                        int a, bool plainDst) {
+    for (int k = 0; k < n; ++k) {
+        if (plainDst) {
+            scalar::SolidPixelPlainDst(p + 4 * k, covers[k], r, g, b, a);
+        } else {
+            scalar::SolidPixel(p + 4 * k, covers[k], r, g, b, a, false);
+        }
     }
 }
 
 // A solid span of a plain colour, 8 pixels per step; the last 1 to 7 pixels
-// go through a padded copy as one more group (padding: cover 0, opaque). With
-// PlainDst the rule of plain pixels, the same over opaque ones; groups with a
-// translucent pixel go pixel by pixel.
+// are one more step with masked loads and partial stores. With PlainDst the
+// rule of plain pixels, the same over opaque ones; steps over a translucent
+// pixel go pixel by pixel.
 template <bool PlainDst>
 void solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::uint8_t r,
                 std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -96,28 +120,25 @@ void solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::u
             continue;
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (!blendGroup<PlainDst>(p, d, c8, c, av)) {
-            for (int k = i; k < i + 8; ++k)
-                solidPixel(dst + 4 * k, covers[k], r, g, b, a, PlainDst);
+        if (PlainDst && !opaque8(d, 0)) {
+            solidPixels(p, covers + i, 8, r, g, b, a, PlainDst);
+            continue;
         }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), blend8(d, c8, c, av));
     }
     const int n = count - i;
     if (n <= 0) return;
-    std::uint8_t c8Bytes[8] = {};
-    for (int k = 0; k < n; ++k) c8Bytes[k] = covers[i + k];
-    std::uint64_t c8;
-    std::memcpy(&c8, c8Bytes, 8);
+    std::uint64_t c8 = loadCovers(covers + i, n);
     if (c8 == 0) return;
-    alignas(32) std::uint8_t rest[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rest), _mm256_set1_epi8(-1));
     std::uint8_t* p = dst + 4 * i;
-    copyPixels(rest, p, 4 * n);
-    if (blendGroup<PlainDst>(rest, _mm256_load_si256(reinterpret_cast<const __m256i*>(rest)), c8, c,
-                             av)) {
-        copyPixels(p, rest, 4 * n);
+    __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+    if (PlainDst && !opaque8(d, ~static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes)))) {
+        solidPixels(p, covers + i, n, r, g, b, a, PlainDst);
         return;
     }
-    for (int k = 0; k < n; ++k) solidPixel(p + 4 * k, covers[i + k], r, g, b, a, PlainDst);
+    storePixels(p, blend8(d, c8, c, av), n);
 }
 
 }  // namespace
