@@ -49,107 +49,109 @@ void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterCha
     }
 }
 
-// `automation` is the processor as AutomationParameterProcessor, if it is one.
-void applyParameterChanges(componentImpl& c, const Context& ctx,
-                           AutomationParameterProcessor* automation,
-                           std::span<const ParameterChange> group) {
-    framework::param::Registry* reg = ctx.Params();
+// What applying a block's changes needs, looked up once per block.
+struct changeTargets {
+    changeTargets(componentImpl& c, const Context& ctx)
+        : programs(c.programs.get()),
+          programID(programs != nullptr ? programs->list().ParameterID : 0),
+          params(ctx.Params() != nullptr ? &ctx.Params()->Lookup() : nullptr),
+          automation(dynamic_cast<AutomationParameterProcessor*>(c.processor.get())) {}
+
+    factoryPrograms* programs;
+    uint32_t programID;
+    const framework::param::Snapshot* params;
+    AutomationParameterProcessor* automation;  // the processor, if it is one
+};
+
+void applyParameterChanges(const changeTargets& t, std::span<const ParameterChange> group) {
     for (const ParameterChange& change : group) {
-        if (c.programs && change.ParamID == c.programs->list().ParameterID) {
+        if (t.programs != nullptr && change.ParamID == t.programID) {
             // A program change loads the program; it is no ordinary value.
-            if (auto index = c.programs->index(change.Value)) c.programs->applyIndex(*index);
+            if (auto index = t.programs->index(change.Value)) t.programs->applyIndex(*index);
             continue;
         }
-        // ApplyParameterChange's rule with one registry lookup for both steps.
+        // ApplyParameterChange's rule with one lookup for both steps.
         framework::param::Parameter* p =
-            reg != nullptr ? reg->Lookup().Get(change.ParamID) : nullptr;
+            t.params != nullptr ? t.params->Get(change.ParamID) : nullptr;
         if (p == nullptr || !std::isfinite(change.Value)) continue;
         const double value = std::clamp(change.Value, 0.0, 1.0);
         p->SetNormalized(value);
-        if (automation != nullptr) automation->AutomationParameterChanged(change.ParamID, value);
+        if (t.automation != nullptr)
+            t.automation->AutomationParameterChanged(change.ParamID, value);
     }
 }
 
-// One stretch [start, end) of the block over the full-block lists.
-class stretchRunner {
+// The stretches of one block. For the whole split the stretch lists stand in
+// the context and the block's lists wait in the component's chunk storage
+// (swapped once, which moves no channel); each stretch rewrites its sub-spans
+// and its transport from the block's. Everything is put back at scope exit,
+// even when the effect fails.
+class blockSplit {
   public:
-    stretchRunner(componentImpl& c, Context& ctx, const vst3::ProcessData& data)
-        : c_(c), ctx_(ctx), data_(data), fullSamples_(ctx.NumSamples()) {
-        // The full-block lists step aside for the whole split; swapping moves
-        // no channel and allocates nothing.
-        std::swap(fullInput_, ctx_.Input);
-        std::swap(fullOutput_, ctx_.Output);
+    blockSplit(componentImpl& c, Context& ctx, const vst3::ProcessData& data)
+        : c_(c),
+          ctx_(ctx),
+          outputEvents_(static_cast<vst3::IEventList*>(data.outputEvents)),
+          fullSamples_(ctx.NumSamples()),
+          transport_(ctx.Transport),
+          views_(ctx.Buses != nullptr),
+          notesOut_(outputEvents_ != nullptr && c.noteOutputBus.has_value()) {
+        swapLists();
     }
-    ~stretchRunner() {
-        std::swap(fullInput_, ctx_.Input);
-        std::swap(fullOutput_, ctx_.Output);
+    ~blockSplit() {
+        ctx_.Transport = transport_;
+        swapLists();
         ctx_.SetNumSamples(fullSamples_);
     }
-    stretchRunner(const stretchRunner&) = delete;
-    stretchRunner& operator=(const stretchRunner&) = delete;
+    blockSplit(const blockSplit&) = delete;
+    blockSplit& operator=(const blockSplit&) = delete;
 
     void run(int64_t start, int64_t end) {
         ctx_.SetNumSamples(end - start < 1 ? 0 : end - start);
-        const bool views = ctx_.Buses != nullptr;
-        if (views) {
-            sliceBusBuffers(c_.chunkInputBuses, ctx_.Buses->InputBuses, c_.chunkInput, start, end);
-            sliceBusBuffers(c_.chunkOutputBuses, ctx_.Buses->OutputBuses, c_.chunkOutput, start,
-                            end);
+        if (views_) {
+            framework::process::MultiBusContext& b = *ctx_.Buses;
+            if (!resliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end)) {
+                sliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end);
+            }
+            if (!resliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end)) {
+                sliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end);
+            }
         } else {
-            sliceChannels(fullInput_, c_.chunkInput, start, end);
-            sliceChannels(fullOutput_, c_.chunkOutput, start, end);
+            sliceChannels(c_.chunkInput, ctx_.Input, start, end);
+            sliceChannels(c_.chunkOutput, ctx_.Output, start, end);
         }
-        // The stretch's lists and transport stand in for the block's until
-        // scope exit, even when the effect fails.
-        stretchScope scope(*this, views);
-        publishInputEvents(ctx_, c_.blockEvents, start, end);
+        // Each stretch's adjustment is measured from the block's transport.
+        ctx_.Transport = transport_;
         advanceTransport(ctx_.Transport, start, ctx_.SampleRate);
+        if (!c_.blockEvents.empty()) publishInputEvents(ctx_, c_.blockEvents, start, end);
         c_.processor->ProcessAudio(ctx_);
-        sendOutputNotes(c_, ctx_, static_cast<vst3::IEventList*>(data_.outputEvents), start);
+        if (notesOut_) sendOutputNotes(c_, ctx_, outputEvents_, start);
     }
 
   private:
-    class stretchScope {
-      public:
-        stretchScope(stretchRunner& r, bool views)
-            : r_(r), views_(views), transport_(r.ctx_.Transport) {
-            swapLists();
+    void swapLists() {
+        std::swap(ctx_.Input, c_.chunkInput);
+        std::swap(ctx_.Output, c_.chunkOutput);
+        if (views_) {
+            std::swap(ctx_.Buses->InputBuses, c_.chunkInputBuses);
+            std::swap(ctx_.Buses->OutputBuses, c_.chunkOutputBuses);
         }
-        ~stretchScope() {
-            r_.ctx_.Transport = transport_;
-            swapLists();
-            r_.ctx_.SetNumSamples(r_.fullSamples_);
-        }
-        stretchScope(const stretchScope&) = delete;
-        stretchScope& operator=(const stretchScope&) = delete;
-
-      private:
-        void swapLists() {
-            Context& ctx = r_.ctx_;
-            std::swap(ctx.Input, r_.c_.chunkInput);
-            std::swap(ctx.Output, r_.c_.chunkOutput);
-            if (views_) {
-                std::swap(ctx.Buses->InputBuses, r_.c_.chunkInputBuses);
-                std::swap(ctx.Buses->OutputBuses, r_.c_.chunkOutputBuses);
-            }
-        }
-        stretchRunner& r_;
-        bool views_;
-        framework::process::TransportInfo transport_;
-    };
+    }
 
     componentImpl& c_;
     Context& ctx_;
-    const vst3::ProcessData& data_;
+    vst3::IEventList* outputEvents_;
     int64_t fullSamples_;
-    framework::process::Channels fullInput_, fullOutput_;
+    framework::process::TransportInfo transport_;
+    bool views_;
+    bool notesOut_;  // the bus's live active flag is read per stretch
 };
 
 void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessData& data) {
     const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
     const int64_t n = ctx.NumSamples();
-    auto* automation = dynamic_cast<AutomationParameterProcessor*>(c.processor.get());
-    stretchRunner stretches(c, ctx, data);
+    const changeTargets targets(c, ctx);
+    blockSplit stretches(c, ctx, data);
     int64_t last = 0;
     size_t i = 0;
     while (i < changes.size()) {
@@ -166,7 +168,7 @@ void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessDa
             c.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
                     change.Value);
         }
-        applyParameterChanges(c, ctx, automation, group);
+        applyParameterChanges(targets, group);
         i = end;
     }
     if (last < n) stretches.run(last, n);

@@ -33,15 +33,4 @@ void updateTransport(framework::process::TransportInfo& t, const vst3::ProcessCo
     if ((s & vst3::kClockValid) != 0) t.SamplesToNextClock = pc->samplesToNextClock;
 }
 
-void advanceTransport(framework::process::TransportInfo& t, int64_t start, double sampleRate) {
-    // Bar position and cycle stay as the block's: they describe the block.
-    if (start <= 0 || !t.IsPlaying) return;
-    t.ProjectTimeSamples += start;
-    if (t.HasContinuousTime) t.ContinuousTimeSamples += start;
-    const double samplesPerBeat = t.GetSamplesPerBeat(sampleRate);
-    if (t.HasMusicalTime && samplesPerBeat > 0) {
-        t.ProjectTimeMusic += static_cast<double>(start) / samplesPerBeat;
-    }
-}
-
 }  // namespace plugin

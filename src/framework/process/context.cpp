@@ -4,11 +4,6 @@
 
 namespace framework::process {
 
-double TransportInfo::GetSamplesPerBeat(double sampleRate) const {
-    if (!HasTempo || !(Tempo > 0)) return 0;
-    return 60 / Tempo * sampleRate;
-}
-
 BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
     infos_.push_back(std::make_unique<bus::Info>(info));
     auto& list = info.Direction == bus::DirectionInput ? InputBuses : OutputBuses;
@@ -19,6 +14,8 @@ BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
 }
 
 namespace {
+
+constexpr size_t insertionSortMax = 32;
 
 size_t changeCapacity(int32_t maxBlockSize) {
     return static_cast<size_t>(
@@ -46,16 +43,7 @@ int64_t Context::NumSamples() const {
     return 0;
 }
 
-void Context::SetNumSamples(int64_t n) {
-    numSamples_ = n < 0 ? 0 : n;
-    hasNumSamples_ = true;
-}
-
-void Context::AddParameterChange(const ParameterChange& change) {
-    if (changeCount_ < static_cast<int64_t>(paramChanges_.size())) {
-        paramChanges_[static_cast<size_t>(changeCount_++)] = change;
-        return;
-    }
+void Context::mergeParameterChange(const ParameterChange& change) {
     for (int64_t i = changeCount_ - 1; i >= 0; --i) {
         ParameterChange& old = paramChanges_[static_cast<size_t>(i)];
         if (old.ParamID == change.ParamID) {
@@ -83,8 +71,20 @@ void Context::SortParameterChanges() {
     // Hosts mostly deliver one queue per parameter, each already in order, so
     // runs are long; a bottom-up merge over the preallocated scratch stays
     // O(n log n) and stable without the allocation std::stable_sort makes.
+    // A typical block's few points sort fastest by insertion, also stable.
     if (std::is_sorted(paramChanges_.begin(), paramChanges_.begin() + changeCount_, byOffset))
         return;
+    if (n <= insertionSortMax) {
+        for (size_t i = 1; i < n; ++i) {
+            const ParameterChange c = paramChanges_[i];
+            size_t j = i;
+            for (; j > 0 && c.SampleOffset < paramChanges_[j - 1].SampleOffset; --j) {
+                paramChanges_[j] = paramChanges_[j - 1];
+            }
+            paramChanges_[j] = c;
+        }
+        return;
+    }
     ParameterChange* src = paramChanges_.data();
     ParameterChange* dst = sortScratch_.data();
     for (size_t width = 1; width < n; width *= 2) {

@@ -50,7 +50,10 @@ struct TransportInfo {
     bool HasContinuousTime = false;
 
     // 0 without a positive tempo.
-    double GetSamplesPerBeat(double sampleRate) const;
+    double GetSamplesPerBeat(double sampleRate) const {
+        if (!HasTempo || !(Tempo > 0)) return 0;
+        return 60 / Tempo * sampleRate;
+    }
 };
 
 using Channels = std::vector<std::span<float>>;
@@ -103,11 +106,25 @@ class Context {
     // else the first output channel's length; else 0.
     int64_t NumSamples() const;
     // Negative counts become 0.
-    void SetNumSamples(int64_t n);
+    void SetNumSamples(int64_t n) {
+        numSamples_ = n < 0 ? 0 : n;
+        hasNumSamples_ = true;
+    }
 
     // Stores the change; when full, merges it into the latest entry of the
     // same parameter (coalesced) or loses it (dropped).
-    void AddParameterChange(const ParameterChange& change);
+    void AddParameterChange(const ParameterChange& change) {
+        if (changeCount_ < static_cast<int64_t>(paramChanges_.size())) {
+            // Field by field: a change just assembled from host cells is
+            // not read back through one wide load, which would stall.
+            ParameterChange& slot = paramChanges_[static_cast<size_t>(changeCount_++)];
+            slot.ParamID = change.ParamID;
+            slot.Value = change.Value;
+            slot.SampleOffset = change.SampleOffset;
+        } else {
+            mergeParameterChange(change);
+        }
+    }
     std::span<const ParameterChange> GetParameterChanges() const {
         return {paramChanges_.data(), static_cast<size_t>(changeCount_)};
     }
@@ -141,6 +158,8 @@ class Context {
     param::Registry* Params() const { return params_; }
 
   private:
+    void mergeParameterChange(const ParameterChange& change);
+
     int64_t numSamples_ = 0;
     bool hasNumSamples_ = false;
     std::vector<float> workBuffer_;
