@@ -117,6 +117,16 @@ void solidHspan(std::uint8_t* dst, const std::uint8_t* covers, int count, std::u
         std::uint8_t* p = dst + 4 * i;
         if (c8 == ~std::uint64_t{0} && a == 255) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), solid);
+            // Inside a shape: whole blocks of 32 full covers at a time.
+            while (i + 40 <= count &&
+                   _mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(covers + i + 8)),
+                       _mm256_set1_epi8(-1))) == -1) {
+                std::uint8_t* q = dst + 4 * (i + 8);
+                for (int k = 0; k < 4; ++k)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + 32 * k), solid);
+                i += 32;
+            }
             continue;
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

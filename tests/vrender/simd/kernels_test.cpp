@@ -83,8 +83,9 @@ struct Input {
     }
 };
 
-// Covers hold every value 0..255 in random order, then runs of 0 and 255 so
-// the vectors' whole-group shortcuts are taken as well.
+// Covers hold every value 0..255 in random order, then runs of 0 and 255 (some
+// long, as inside a shape) so the vectors' whole-group shortcuts are taken as
+// well.
 Input makeInput(std::uint32_t seed, int count) {
     std::mt19937 rng(seed);
     Input in;
@@ -110,12 +111,15 @@ Input makeInput(std::uint32_t seed, int count) {
     std::shuffle(all.begin(), all.end(), rng);
     in.covers.reserve(count);
     while (static_cast<int>(in.covers.size()) < count) {
-        switch (rng() % 3) {
+        switch (rng() % 4) {
             case 0:
                 in.covers.insert(in.covers.end(), all.begin(), all.end());
                 break;
             case 1:
                 in.covers.insert(in.covers.end(), 1 + rng() % 20, 255);
+                break;
+            case 2:
+                in.covers.insert(in.covers.end(), 30 + rng() % 120, 255);
                 break;
             default:
                 in.covers.insert(in.covers.end(), 1 + rng() % 20, 0);
