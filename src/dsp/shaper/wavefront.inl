@@ -4,11 +4,11 @@
 // stages, the downsampler's stages 0..U-1. At step s stage g works on sample
 // s - g, so every stage of a step is independent of the others; stages run
 // last to first so each reads what its predecessor made in the step before.
-// The waveshaping is cut into several stages: a tanh is one long chain of
-// dependent operations, and cut into pieces the pieces of consecutive samples
-// run side by side, while the low-pass's serial recurrence no longer waits on
-// a whole tanh. Every value is computed exactly as the plain per-sample code
-// computes it.
+// The waveshaping is cut into several stages: one tanh is a long chain of
+// dependent operations, and in pieces those of consecutive samples run side
+// by side; the low-pass's serial recurrence then no longer waits on a whole
+// tanh. Every value is computed exactly as the plain per-sample code computes
+// it.
 //
 // Before including, a file defines in an unnamed namespace a struct V with the
 // lane type V::T and the operations used below. Everything here has internal
@@ -90,8 +90,9 @@ struct PublishedShaping {
     T x, p;  // stage 0 -> 1
 };
 
-// The exponential tanh in three stages (the power of two, the quotient, the
-// limits), then the low-pass of both channels, first sample then second.
+// The exponential tanh in three stages (t = m + f; e = p(f) 2^m; the quotient
+// and the limits), then the low-pass of both channels, first sample then
+// second.
 template <class V>
 struct RetainedShaping {
     using T = typename V::T;
