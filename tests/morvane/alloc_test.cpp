@@ -1,59 +1,25 @@
 // The audio path allocates nothing: every C and C++ allocation of this test
-// binary goes through the counting allocator below.
+// binary goes through the host tests' counting allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <vector>
 
+#include "host/counting_allocator.hpp"
 #include "harness.hpp"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-void note() {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-}
-}  // namespace
-
-extern "C" {
-void* malloc(size_t n) {
-    note();
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    note();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    note();
-    return __libc_realloc(p, n);
-}
-void* aligned_alloc(size_t alignment, size_t n) {
-    note();
-    return __libc_memalign(alignment, n);
-}
-int posix_memalign(void** p, size_t alignment, size_t n) {
-    note();
-    *p = __libc_memalign(alignment, n);
-    return *p ? 0 : 12;
-}
-}
 
 namespace morvane {
 namespace {
 
 TEST(CountingAllocator, SeesAllocations) {
-    allocations = 0;
-    counting = true;
-    auto* p = new std::vector<int>(10);
-    counting = false;
+    std::vector<int>* p;
+    long seen;
+    {
+        testhost::AllocationCount count;
+        p = new std::vector<int>(10);
+        seen = count.count();
+    }
     delete p;
-    EXPECT_EQ(allocations.load(), 2);
+    EXPECT_EQ(seen, 2);
 }
 
 TEST(ProcessAudio, AllocatesNothingEvenWhenItRedesignsTheFilters) {
@@ -65,19 +31,21 @@ TEST(ProcessAudio, AllocatesNothingEvenWhenItRedesignsTheFilters) {
             auto* count = h.p->GetParameters()->Get(countID);
             auto* transition = h.p->GetParameters()->Get(transitionID);
             int redesigns = 0;
-            allocations = 0;
-            counting = true;
-            for (int call = 0; call < 40; ++call) {
-                const int before = h.p->order();
-                const double t = h.p->transition();
-                count->SetNormalized((call * 7 % 32) / 31.0);
-                transition->SetNormalized((call % 5) / 4.0);
-                h.p->AutomationParameterChanged(call % 2 ? countID : transitionID, 0.5);
-                h.processInPlace(left, right);
-                redesigns += h.p->order() != before || h.p->transition() != t;
+            long allocations;
+            {
+                testhost::AllocationCount counter;
+                for (int call = 0; call < 40; ++call) {
+                    const int before = h.p->order();
+                    const double t = h.p->transition();
+                    count->SetNormalized((call * 7 % 32) / 31.0);
+                    transition->SetNormalized((call % 5) / 4.0);
+                    h.p->AutomationParameterChanged(call % 2 ? countID : transitionID, 0.5);
+                    h.processInPlace(left, right);
+                    redesigns += h.p->order() != before || h.p->transition() != t;
+                }
+                allocations = counter.count();
             }
-            counting = false;
-            EXPECT_EQ(allocations.load(), 0) << dsp::shaper::Name(path) << " " << int(mode);
+            EXPECT_EQ(allocations, 0) << dsp::shaper::Name(path) << " " << int(mode);
             EXPECT_GT(redesigns, 30);
         }
     }
