@@ -95,20 +95,23 @@ struct Host {
 };
 
 // `points` automation points per block, alternating between the two
-// parameters at distinct offsets spread over the block.
-void automate(testhost::Block& b, int32_t block, int points) {
+// parameters at distinct offsets spread over the block, or all at offset 0
+// (changes without extra stretches).
+void automate(testhost::Block& b, int32_t block, int points, bool spread = true) {
     std::vector<std::pair<int32_t, double>> q[2];
-    for (int i = 0; i < points; ++i) q[i % 2].emplace_back(i * block / points, (i % 4) / 3.0);
+    for (int i = 0; i < points; ++i) {
+        q[i % 2].emplace_back(spread ? i * block / points : 0, (i % 4) / 3.0);
+    }
     for (uint32_t id : {0u, 1u}) {
         if (!q[id].empty()) b.changes.add(id, q[id]);
     }
 }
 
-void runCall(benchmark::State& state, int cls) {
+void runCall(benchmark::State& state, int cls, bool spread = true) {
     const auto block = static_cast<int32_t>(state.range(0));
     Host host(cls, block);
     testhost::Block b(block);
-    automate(b, block, static_cast<int>(state.range(1)));
+    automate(b, block, static_cast<int>(state.range(1)), spread);
     vst3::ProcessData* data = b.get();
     for (auto _ : state) {
         host.a->lpVtbl->process(host.a, data);
@@ -119,6 +122,11 @@ void runCall(benchmark::State& state, int cls) {
 // The process call around an effect that does nothing: the runtime's own cost.
 void BM_ProcessCallOverhead(benchmark::State& state) {
     runCall(state, 0);
+}
+
+// The same points all at offset 0: the changes' cost without the stretches'.
+void BM_ProcessCallOverheadOneOffset(benchmark::State& state) {
+    runCall(state, 0, false);
 }
 
 // The saturator through the whole call.
@@ -151,6 +159,7 @@ void blocks(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ProcessCallOverhead)->Apply(blocks);
+BENCHMARK(BM_ProcessCallOverheadOneOffset)->Args({512, 8})->ArgNames({"block", "points"});
 BENCHMARK(BM_SaturatorProcessCall)->Apply(blocks);
 BENCHMARK(BM_SaturatorProcessAudio)->Arg(32)->Arg(512)->ArgName("block");
 

@@ -121,8 +121,7 @@ class blockSplit {
             sliceChannels(c_.chunkOutput, ctx_.Output, start, end);
         }
         // Each stretch's adjustment is measured from the block's transport.
-        ctx_.Transport = transport_;
-        advanceTransport(ctx_.Transport, start, ctx_.SampleRate);
+        stretchTransport(ctx_.Transport, transport_, start, ctx_.SampleRate);
         if (!c_.blockEvents.empty()) publishInputEvents(ctx_, c_.blockEvents, start, end);
         c_.processor->ProcessAudio(ctx_);
         if (notesOut_) sendOutputNotes(c_, ctx_, outputEvents_, start);

@@ -22,20 +22,20 @@ void appendAudioBuffers(Channels& list, std::vector<BusBuffers>& views,
         const framework::bus::Info& info = *view.BusInfo;
         const vst3::AudioBusBuffers& bus = host[i];
         if (!info.Active() || info.ChannelCount != bus.numChannels) continue;
-        const size_t first = list.size();
         float** channels = bridge::getChannelBuffers32(&bus);
-        if (channels != nullptr && bus.numChannels > 0) {
-            for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
-                if (channels[ch] != nullptr) {
-                    list.emplace_back(channels[ch], static_cast<size_t>(n));
-                }
-            }
+        if (channels == nullptr || bus.numChannels <= 0) {
+            // No channels; a bus configured without any is still whole.
+            if (info.ChannelCount == 0) view.Channels.clear();
+            continue;
         }
-        // An effect sees a bus whole or not at all.
-        if (list.size() - first == static_cast<size_t>(info.ChannelCount)) {
-            view.Channels.assign(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
-        } else {
-            list.resize(first);
+        // An effect sees a bus whole or not at all: a null channel leaves it out.
+        const auto count = static_cast<size_t>(bus.numChannels);
+        if (std::find(channels, channels + count, nullptr) != channels + count) continue;
+        view.Channels.clear();
+        for (size_t ch = 0; ch < count; ++ch) {
+            const std::span<float> channel(channels[ch], static_cast<size_t>(n));
+            list.push_back(channel);
+            view.Channels.push_back(channel);
         }
     }
 }

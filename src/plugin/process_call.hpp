@@ -30,16 +30,19 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data);
 
 // Every field reset first; a null `pc` leaves them so.
 void updateTransport(framework::process::TransportInfo& t, const vst3::ProcessContext* pc);
-// The transport a stretch starting `start` samples into the block sees.
-inline void advanceTransport(framework::process::TransportInfo& t, int64_t start,
+// `t` becomes the transport a stretch starting `start` samples into the
+// block sees. Everything is read from `block`, not from the fresh copy.
+inline void stretchTransport(framework::process::TransportInfo& t,
+                             const framework::process::TransportInfo& block, int64_t start,
                              double sampleRate) {
+    t = block;
     // Bar position and cycle stay as the block's: they describe the block.
-    if (start <= 0 || !t.IsPlaying) return;
-    t.ProjectTimeSamples += start;
-    if (t.HasContinuousTime) t.ContinuousTimeSamples += start;
-    const double samplesPerBeat = t.GetSamplesPerBeat(sampleRate);
-    if (t.HasMusicalTime && samplesPerBeat > 0) {
-        t.ProjectTimeMusic += static_cast<double>(start) / samplesPerBeat;
+    if (start <= 0 || !block.IsPlaying) return;
+    t.ProjectTimeSamples = block.ProjectTimeSamples + start;
+    if (block.HasContinuousTime) t.ContinuousTimeSamples = block.ContinuousTimeSamples + start;
+    const double samplesPerBeat = block.GetSamplesPerBeat(sampleRate);
+    if (block.HasMusicalTime && samplesPerBeat > 0) {
+        t.ProjectTimeMusic = block.ProjectTimeMusic + static_cast<double>(start) / samplesPerBeat;
     }
 }
 
