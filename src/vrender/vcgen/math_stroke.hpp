@@ -115,6 +115,11 @@ class MathStroke {
         return std::acos(widthAbs_ / (widthAbs_ + 0.125 / approxScale_)) * 2;
     }
     void setArcStep() {
+        // Every draw sets width and scale again, mostly to what they were.
+        if (stepKnown_ && widthAbs_ == stepWidthAbs_ && approxScale_ == stepScale_) return;
+        stepKnown_ = true;
+        stepWidthAbs_ = widthAbs_;
+        stepScale_ = approxScale_;
         arcStep_ = calcArcStep();
         // A margin of 1e-6 of the step keeps the test below clear of rounding.
         arcTurnLimit_ = arcStep_ < 1.5 ? std::tan(arcStep_ * (1 - 1e-6)) : 0;
@@ -146,6 +151,10 @@ class MathStroke {
     // Kept with the width and scale they follow from: every round cap and join uses them.
     double arcStep_ = calcArcStep();
     double arcTurnLimit_ = std::tan(arcStep_ * (1 - 1e-6));
+    // What the step was last computed from by setArcStep.
+    bool stepKnown_ = false;
+    double stepWidthAbs_ = 0;
+    double stepScale_ = 0;
 };
 
 template <class Consumer>

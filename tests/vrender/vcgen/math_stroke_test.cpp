@@ -77,6 +77,31 @@ TEST(MathStroke, SetWidthStoresHalfWidthSignAndEpsilon) {
     EXPECT_EQ(fresh.InnerMiterLimit(), 1.01);
 }
 
+// One pen taken through widths and scales, back and forth, keeps the step a
+// fresh pen with the same settings has.
+TEST(MathStroke, ArcStepFollowsEveryChangeOfWidthAndScale) {
+    const std::pair<double, double> steps[] = {{2, 1},      {2, 1},   {4.8, 1}, {4.8, 2},
+                                               {2, 2},      {2, 1},   {-3, 1},  {3, 1},
+                                               {0.5, 0.25}, {4.8, 1}, {2, 1}};
+    MathStroke kept = pen(1);
+    for (auto [width, scale] : steps) {
+        kept.SetWidth(width);
+        kept.SetApproximationScale(scale);
+        MathStroke fresh = pen(width);
+        fresh.SetApproximationScale(scale);
+        EXPECT_EQ(kept.ArcStep(), fresh.ArcStep()) << "width " << width << " scale " << scale;
+        Recorder a, b;
+        kept.CalcArc(a, 0, 0, kept.HalfWidth(), 0, 0.6 * kept.HalfWidth(), 0.8 * kept.HalfWidth());
+        fresh.CalcArc(b, 0, 0, fresh.HalfWidth(), 0, 0.6 * fresh.HalfWidth(),
+                      0.8 * fresh.HalfWidth());
+        ASSERT_EQ(a.pts.size(), b.pts.size()) << "width " << width << " scale " << scale;
+        for (size_t i = 0; i < a.pts.size(); ++i) {
+            EXPECT_TRUE(a.pts[i].x == b.pts[i].x && a.pts[i].y == b.pts[i].y)
+                << "width " << width << " scale " << scale << " point " << i;
+        }
+    }
+}
+
 TEST(MathStroke, RoundCapPointCountFollowsPenSizeInDevicePixels) {
     struct Case {
         double width, scale;
