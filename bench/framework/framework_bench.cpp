@@ -1,4 +1,5 @@
-// Audio-path costs of the framework: parameter value access, registry lookup,
+// Audio-path costs of the framework: parameter value access, registry lookup
+// (locked, and through the audio thread's lock-free snapshot),
 // a block's change list (fill, sort, apply), event queue filling, and a state
 // chunk round trip for comparison.
 #include <benchmark/benchmark.h>
@@ -36,6 +37,17 @@ void BM_RegistryGet(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryGet);
 
+void BM_RegistrySnapshotGet(benchmark::State& state) {
+    param::Registry reg;
+    for (uint32_t id = 0; id < 3; ++id) (void)reg.Add({param::New(id, "P").Build()});
+    uint32_t id = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reg.Lookup().Get(id));
+        id = (id + 1) % 4;
+    }
+}
+BENCHMARK(BM_RegistrySnapshotGet);
+
 // One host block: changes from `state.range(0)` parameters, 16 points each,
 // queue after queue as hosts deliver them; then sorted and applied.
 void BM_BlockChanges(benchmark::State& state) {
@@ -55,18 +67,35 @@ void BM_BlockChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockChanges)->Arg(2)->Arg(16)->Arg(64);
 
-void BM_EventQueueFill(benchmark::State& state) {
+// 128 notes at random offsets into the input queue, through its locks or, as
+// the audio thread does during a process call, without them.
+void eventQueueFill(benchmark::State& state, bool locked) {
     auto ctx = process::NewContext(1024, nullptr);
+    midi::EventQueue& q = ctx->Events().Input();
     std::mt19937 rng(1);
     std::vector<int32_t> offsets(128);
     for (auto& o : offsets) o = static_cast<int32_t>(rng() % 1024);
     for (auto _ : state) {
-        ctx->ClearInputEvents();
-        for (int32_t o : offsets) ctx->AddInputEvent(midi::NewNoteOn(0, 60, 100, o));
+        if (locked) {
+            ctx->ClearInputEvents();
+            for (int32_t o : offsets) ctx->AddInputEvent(midi::NewNoteOn(0, 60, 100, o));
+        } else {
+            q.ClearUnlocked();
+            for (int32_t o : offsets) q.AddUnlocked(midi::NewNoteOn(0, 60, 100, o));
+        }
     }
     state.SetItemsProcessed(state.iterations() * 128);
 }
+
+void BM_EventQueueFill(benchmark::State& state) {
+    eventQueueFill(state, true);
+}
 BENCHMARK(BM_EventQueueFill);
+
+void BM_EventQueueFillUnlocked(benchmark::State& state) {
+    eventQueueFill(state, false);
+}
+BENCHMARK(BM_EventQueueFillUnlocked);
 
 void BM_StateRoundTrip(benchmark::State& state) {
     param::Registry reg;
