@@ -24,6 +24,7 @@ Parameter* Snapshot::findSorted(uint32_t id) const {
 
 common::Error Registry::Add(const std::vector<ParameterPtr>& params) {
     std::unique_lock lock(mu_);
+    const size_t before = order_.size();
     common::Error err;
     for (const ParameterPtr& p : params) {
         if (!p) continue;
@@ -34,7 +35,7 @@ common::Error Registry::Add(const std::vector<ParameterPtr>& params) {
         params_.emplace(p->ID, p);
         order_.push_back(p->ID);
     }
-    publish();
+    if (order_.size() != before) publish();
     return err;
 }
 

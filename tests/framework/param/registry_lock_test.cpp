@@ -49,6 +49,8 @@ TEST(RegistrySnapshot, EarlierSnapshotsOutliveLaterRegistrations) {
     const auto a = New(2, "A").Build();
     ASSERT_TRUE(reg.Add({a}).ok());
     const Snapshot& first = reg.Lookup();
+    ASSERT_TRUE(reg.Add({nullptr}).ok());
+    EXPECT_EQ(&reg.Lookup(), &first) << "nothing registered, nothing published";
 
     // A batch stopped by a duplicate still publishes what it registered.
     const auto b = New(4, "B").Build();
