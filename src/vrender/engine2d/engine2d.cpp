@@ -227,6 +227,14 @@ void Engine2D::feed(Pipeline& pipeline) {
     for (unsigned cmd; !IsStop(cmd = pipeline.Vertex(&x, &y));) rasterizer_.AddVertex(cmd, x, y);
 }
 
+void Engine2D::addShapeVertex(double x, double y, bool first) {
+    if (first) {
+        MoveTo(x, y);
+    } else {
+        LineTo(x, y);
+    }
+}
+
 template <class Shape>
 void Engine2D::appendShape(Shape& shape) {
     shape.Rewind(0);
@@ -234,11 +242,7 @@ void Engine2D::appendShape(Shape& shape) {
     double x = 0, y = 0;
     for (unsigned cmd; !IsStop(cmd = shape.Vertex(&x, &y));) {
         if (IsVertex(cmd)) {
-            if (first) {
-                MoveTo(x, y);
-            } else {
-                LineTo(x, y);
-            }
+            addShapeVertex(x, y, first);
             first = false;
         }
     }
@@ -246,11 +250,45 @@ void Engine2D::appendShape(Shape& shape) {
 }
 
 void Engine2D::AddEllipse(Direction dir, double cx, double cy, double rx, double ry) {
+    if (const ShapeCache::Offsets* offsets = shapeCache_.Ellipse(rx, ry, dir == CW)) {
+        bool first = true;
+        for (const basics::PointD& d : *offsets) {
+            addShapeVertex(cx + d.X, cy + d.Y, first);
+            first = false;
+        }
+        ClosePolygon();
+        return;
+    }
     shapes::Ellipse e(0, dir == CW, cx, cy, rx, ry);
     appendShape(e);
 }
 
 void Engine2D::AddRoundedRect(double x1, double y1, double x2, double y2, double r) {
+    shapes::RoundedRect rr(x1, y1, x2, y2, r);
+    rr.NormalizeRadius();
+    rr.SetApproximationScale(1);
+    if (const auto* corners = shapeCache_.RoundedRectCorners(rr)) {
+        bool first = true;
+        for (unsigned i = 0; i < 4; ++i) {
+            double cx, cy;
+            rr.CornerCentre(i, &cx, &cy);
+            for (const basics::PointD& d : (*corners)[i]) {
+                addShapeVertex(cx + d.X, cy + d.Y, first);
+                first = false;
+            }
+        }
+        ClosePolygon();
+        return;
+    }
+    appendShape(rr);
+}
+
+void Engine2D::AddEllipseUncached(Direction dir, double cx, double cy, double rx, double ry) {
+    shapes::Ellipse e(0, dir == CW, cx, cy, rx, ry);
+    appendShape(e);
+}
+
+void Engine2D::AddRoundedRectUncached(double x1, double y1, double x2, double y2, double r) {
     shapes::RoundedRect rr(x1, y1, x2, y2, r);
     rr.NormalizeRadius();
     rr.SetApproximationScale(1);

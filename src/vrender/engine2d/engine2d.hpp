@@ -17,6 +17,7 @@
 #include "vrender/conv/conv_stroke.hpp"
 #include "vrender/conv/conv_transform.hpp"
 #include "vrender/engine2d/renderers.hpp"
+#include "vrender/engine2d/shape_cache.hpp"
 #include "vrender/engine2d/types.hpp"
 #include "vrender/image/filter_lut.hpp"
 #include "vrender/path/path_base.hpp"
@@ -73,6 +74,9 @@ class Engine2D {
     // A rectangle between the two corners (any order) with all corners
     // rounded by r, shrunk to fit.
     void AddRoundedRect(double x1, double y1, double x2, double y2, double r);
+    // The same shapes computed afresh, never from the shape cache.
+    void AddEllipseUncached(Direction dir, double cx, double cy, double rx, double ry);
+    void AddRoundedRectUncached(double x1, double y1, double x2, double y2, double r);
 
     void FillColor(const color::RGBA8& c);
     void LineColor(const color::RGBA8& c);
@@ -130,6 +134,7 @@ class Engine2D {
     void feed(Pipeline& pipeline);
     template <class Shape>
     void appendShape(Shape& shape);
+    void addShapeVertex(double x, double y, bool first);
 
     buffer::RenderingBuffer rbuf_;
     basics::RectD clipBox_{0, 0, 0, 0};
@@ -203,6 +208,7 @@ class Engine2D {
     int affineImageResamplePolicy_ = 0;
 
     bool evenOddFlag_ = false;
+    ShapeCache shapeCache_;
     path::Path path_;
     transform::TransAffine transform_;
     std::vector<transform::TransAffine> transformStack_;

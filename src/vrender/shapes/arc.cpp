@@ -47,12 +47,22 @@ void Arc::Rewind(unsigned) {
 }
 
 unsigned Arc::Vertex(double* x, double* y) {
+    double dx, dy;
+    const unsigned cmd = NextOffset(&dx, &dy);
+    if (!IsStop(cmd)) {
+        *x = x_ + dx;
+        *y = y_ + dy;
+    }
+    return cmd;
+}
+
+unsigned Arc::NextOffset(double* dx, double* dy) {
     if (IsStop(pathCmd_)) return PathCmdStop;
     // One angle per call, so its sine and cosine come from one library call.
     const bool last = (angle_ < end_ - da_ / 4) != ccw_;
     const double a = last ? end_ : angle_;
-    *x = x_ + std::cos(a) * rx_;
-    *y = y_ + std::sin(a) * ry_;
+    *dx = std::cos(a) * rx_;
+    *dy = std::sin(a) * ry_;
     if (last) {
         pathCmd_ = PathCmdStop;
         return PathCmdLineTo;

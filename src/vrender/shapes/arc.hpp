@@ -19,6 +19,8 @@ class Arc {
     double ApproximationScale() const { return scale_; }
     void Rewind(unsigned);
     unsigned Vertex(double* x, double* y);
+    // As Vertex, with the point less the centre.
+    unsigned NextOffset(double* dx, double* dy);
 
   private:
     void normalize(double a1, double a2, bool ccw);

@@ -31,16 +31,23 @@ void Ellipse::calcNumSteps() {
     num_ = static_cast<unsigned>(2 * std::numbers::pi / da + 0.5);
 }
 
+void Ellipse::Offset(unsigned step, double* dx, double* dy) const {
+    double angle = double(step) / double(num_) * 2.0 * std::numbers::pi;
+    if (cw_) angle = 2.0 * std::numbers::pi - angle;
+    *dx = std::cos(angle) * rx_;
+    *dy = std::sin(angle) * ry_;
+}
+
 unsigned Ellipse::Vertex(double* x, double* y) {
     if (step_ == num_) {
         ++step_;
         return PathCmdEndPoly | PathFlagsClose | PathFlagsCCW;
     }
     if (step_ > num_) return PathCmdStop;
-    double angle = double(step_) / double(num_) * 2.0 * std::numbers::pi;
-    if (cw_) angle = 2.0 * std::numbers::pi - angle;
-    *x = x_ + std::cos(angle) * rx_;
-    *y = y_ + std::sin(angle) * ry_;
+    double dx, dy;
+    Offset(step_, &dx, &dy);
+    *x = x_ + dx;
+    *y = y_ + dy;
     ++step_;
     return step_ == 1 ? PathCmdMoveTo : PathCmdLineTo;
 }

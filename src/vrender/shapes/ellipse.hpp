@@ -17,6 +17,9 @@ class Ellipse {
     unsigned Vertex(double* x, double* y);
 
     unsigned NumSteps() const { return num_; }
+    // Vertex `step` (below NumSteps()) less the centre: Vertex gives the centre
+    // plus these.
+    void Offset(unsigned step, double* dx, double* dy) const;
 
   private:
     void calcNumSteps();

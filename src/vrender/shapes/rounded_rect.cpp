@@ -75,13 +75,46 @@ void RoundedRect::NormalizeRadius() {
     }
 }
 
+void RoundedRect::CornerCentre(unsigned i, double* x, double* y) const {
+    switch (i) {
+        case 0:
+            *x = x1_ + rx1_, *y = y1_ + ry1_;
+            break;
+        case 1:
+            *x = x2_ - rx2_, *y = y1_ + ry2_;
+            break;
+        case 2:
+            *x = x2_ - rx3_, *y = y2_ - ry3_;
+            break;
+        default:
+            *x = x1_ + rx4_, *y = y2_ - ry4_;
+    }
+}
+
+void RoundedRect::initCorner(unsigned i) {
+    static constexpr double from[4] = {pi, pi + pi * 0.5, 0.0, pi * 0.5};
+    static constexpr double to[4] = {pi + pi * 0.5, 0.0, pi * 0.5, pi};
+    const double rx[4] = {rx1_, rx2_, rx3_, rx4_};
+    const double ry[4] = {ry1_, ry2_, ry3_, ry4_};
+    double x, y;
+    CornerCentre(i, &x, &y);
+    arc_.Init(x, y, rx[i], ry[i], from[i], to[i]);
+    arc_.Rewind(0);
+}
+
+void RoundedRect::CornerOffsets(unsigned i, std::vector<basics::PointD>* out) {
+    out->clear();
+    initCorner(i);
+    double dx, dy;
+    while (!IsStop(arc_.NextOffset(&dx, &dy))) out->push_back({dx, dy});
+}
+
 unsigned RoundedRect::Vertex(double* x, double* y) {
     unsigned cmd = PathCmdStop;
     for (;;) {
         switch (status_) {
             case 0:
-                arc_.Init(x1_ + rx1_, y1_ + ry1_, rx1_, ry1_, pi, pi + pi * 0.5);
-                arc_.Rewind(0);
+                initCorner(0);
                 ++status_;
                 [[fallthrough]];
             case 1:
@@ -90,8 +123,7 @@ unsigned RoundedRect::Vertex(double* x, double* y) {
                 ++status_;
                 [[fallthrough]];
             case 2:
-                arc_.Init(x2_ - rx2_, y1_ + ry2_, rx2_, ry2_, pi + pi * 0.5, 0.0);
-                arc_.Rewind(0);
+                initCorner(1);
                 ++status_;
                 [[fallthrough]];
             case 3:
@@ -100,8 +132,7 @@ unsigned RoundedRect::Vertex(double* x, double* y) {
                 ++status_;
                 [[fallthrough]];
             case 4:
-                arc_.Init(x2_ - rx3_, y2_ - ry3_, rx3_, ry3_, 0.0, pi * 0.5);
-                arc_.Rewind(0);
+                initCorner(2);
                 ++status_;
                 [[fallthrough]];
             case 5:
@@ -110,8 +141,7 @@ unsigned RoundedRect::Vertex(double* x, double* y) {
                 ++status_;
                 [[fallthrough]];
             case 6:
-                arc_.Init(x1_ + rx4_, y2_ - ry4_, rx4_, ry4_, pi * 0.5, pi);
-                arc_.Rewind(0);
+                initCorner(3);
                 ++status_;
                 [[fallthrough]];
             case 7:

@@ -1,6 +1,9 @@
 // A rectangle with elliptic corners, drawn counter-clockwise in angle.
 #pragma once
 
+#include <vector>
+
+#include "vrender/basics/point.hpp"
 #include "vrender/shapes/arc.hpp"
 
 namespace vrender::shapes {
@@ -30,7 +33,15 @@ class RoundedRect {
 
     double Radius(unsigned i) const;
 
+    // Corner i (0..3, in drawing order) as Vertex draws it: its arc's centre,
+    // and its points less that centre. The offsets depend on the radii and
+    // the approximation scale only.
+    void CornerCentre(unsigned i, double* x, double* y) const;
+    void CornerOffsets(unsigned i, std::vector<basics::PointD>* out);
+
   private:
+    void initCorner(unsigned i);
+
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     double rx1_ = 0, ry1_ = 0, rx2_ = 0, ry2_ = 0, rx3_ = 0, ry3_ = 0, rx4_ = 0, ry4_ = 0;
     unsigned status_ = 0;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "image_fixture.hpp"
@@ -11,6 +16,55 @@ namespace {
 
 using testing_support::Canvas;
 using testing_support::Pixel;
+
+// Shapes drawn again come from the shape cache: their paths are the paths the
+// shapes compute afresh, bit for bit, for sizes seen before or not, at any
+// place, past the cache's capacity and for radii it does not keep.
+TEST(Engine2D, CachedShapesGiveTheVerticesOfFreshOnes) {
+    std::mt19937 rng(17);
+    auto unit = [&] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+    const double odd[] = {
+        0.0, -0.0, -3.0, 1e-9, 5e3, std::nan(""), std::numeric_limits<double>::infinity()};
+    auto radius = [&] {
+        switch (rng() % 4) {
+            case 0:
+                return odd[rng() % std::size(odd)];
+            case 1:
+                return 4.0 * (1 + rng() % 3);  // sizes that come back
+            default:
+                return unit() * 40;
+        }
+    };
+    auto pathBits = [](const Engine2D& e) {
+        std::vector<std::uint64_t> out;
+        for (const basics::VertexD& v : e.Path().Vertices().Vertices()) {
+            out.push_back(std::bit_cast<std::uint64_t>(v.X));
+            out.push_back(std::bit_cast<std::uint64_t>(v.Y));
+            out.push_back(v.Cmd);
+        }
+        return out;
+    };
+    Engine2D cached, fresh;
+    for (int step = 0; step < 3000; ++step) {
+        const double x = (unit() - 0.5) * 600, y = step % 7 == 0 ? -0.0 : (unit() - 0.5) * 400;
+        const double a = radius(), b = radius();
+        const bool ellipse = rng() % 2 == 0;
+        const Direction dir = rng() % 2 ? CW : CCW;
+        cached.ResetPath();
+        fresh.ResetPath();
+        if (ellipse) {
+            cached.AddEllipse(dir, x, y, a, b);
+            fresh.AddEllipseUncached(dir, x, y, a, b);
+        } else {
+            const double r = radius();
+            cached.AddRoundedRect(x, y, x + a * 3, y + b * 2, r);
+            fresh.AddRoundedRectUncached(x, y, x + a * 3, y + b * 2, r);
+        }
+        ASSERT_EQ(pathBits(cached), pathBits(fresh))
+            << "seed 17 step " << step << (ellipse ? " ellipse" : " rounded rect") << " at " << x
+            << "," << y << " radii " << a << "," << b;
+    }
+}
 
 TEST(Engine2D, GammaTableFollowsMasterAlphaGammaAndAntiAliasOff) {
     struct Case {
