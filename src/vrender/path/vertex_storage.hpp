@@ -12,8 +12,10 @@ namespace vrender::path {
 
 class VertexStlStorage {
   public:
+    // Built in place: a temporary's command byte, read back as part of a wider
+    // copy, would stall on its own store.
     void AddVertex(double x, double y, unsigned cmd) {
-        vertices_.push_back({x, y, static_cast<std::uint8_t>(cmd)});
+        vertices_.emplace_back(x, y, static_cast<std::uint8_t>(cmd));
     }
     void RemoveAll() { vertices_.clear(); }
     void FreeAll() { std::vector<basics::VertexD>().swap(vertices_); }
