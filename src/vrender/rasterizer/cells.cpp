@@ -45,7 +45,8 @@ RasterizerCellsAASimple::RasterizerCellsAASimple() = default;
 void RasterizerCellsAASimple::Reset() {
     numCells_ = 0;
     currBlock_ = 0;
-    currCell_ = kNoCell;
+    spare_ = kNoCell;
+    curr_ = &spare_;
     styleCell_ = kNoCell;
     sorted_ = false;
     minX_ = minY_ = 2147483647;
@@ -78,17 +79,25 @@ bool RasterizerCellsAASimple::nextBlock() {
 
 // Every cell lies inside the bounds of its edge, which line() has already
 // taken into the extent.
+//
+// The current cell is built in its slot of the store, so storing it is a
+// count; at the start of a block it waits in spare_ until that block is
+// there (a full store drops it, and keeps using spare_).
 inline void RasterizerCellsAASimple::addCurrCell() {
-    if ((currCell_.Area | currCell_.Cover) == 0) return;
-    if ((numCells_ & CellBlockMask) == 0 && !nextBlock()) return;
-    block_[numCells_ & CellBlockMask] = currCell_;
+    if ((curr_->Area | curr_->Cover) == 0) return;
+    if (curr_ == &spare_) {
+        if (!nextBlock()) return;  // full: the cell is dropped
+        curr_ = block_;
+        *curr_ = spare_;
+    }
     ++numCells_;
+    curr_ = (numCells_ & CellBlockMask) == 0 ? &spare_ : curr_ + 1;
 }
 
 inline void RasterizerCellsAASimple::setCurrCell(int x, int y) {
-    if (currCell_.X == x && currCell_.Y == y) return;
+    if (curr_->X == x && curr_->Y == y) return;
     addCurrCell();
-    currCell_ = CellAA{x, y, 0, 0};
+    *curr_ = CellAA{x, y, 0, 0};
 }
 
 // One row's piece of an edge: x in subpixels, y1 and y2 fractions 0..256.
@@ -105,8 +114,8 @@ inline void RasterizerCellsAASimple::renderHline(T ey, T x1, T y1, T x2, T y2) {
     }
     if (ex1 == ex2) {
         T delta = y2 - y1;
-        currCell_.Cover += static_cast<int>(delta);
-        currCell_.Area += static_cast<int>((fx1 + fx2) * delta);
+        curr_->Cover += static_cast<int>(delta);
+        curr_->Area += static_cast<int>((fx1 + fx2) * delta);
         return;
     }
     renderHlineCells<T>(ey, x1, y1, x2, y2);
@@ -132,8 +141,8 @@ void RasterizerCellsAASimple::renderHlineCells(T ey, T x1, T y1, T x2, T y2) {
     }
     T delta, mod;
     floorDiv(p, dx, &delta, &mod);
-    currCell_.Cover += static_cast<int>(delta);
-    currCell_.Area += static_cast<int>((fx1 + first) * delta);
+    curr_->Cover += static_cast<int>(delta);
+    curr_->Area += static_cast<int>((fx1 + first) * delta);
 
     ex1 += incr;
     setCurrCell(static_cast<int>(ex1), static_cast<int>(ey));
@@ -150,16 +159,16 @@ void RasterizerCellsAASimple::renderHlineCells(T ey, T x1, T y1, T x2, T y2) {
                 mod -= dx;
                 ++delta;
             }
-            currCell_.Cover += static_cast<int>(delta);
-            currCell_.Area += static_cast<int>(PolySubpixelScale * delta);
+            curr_->Cover += static_cast<int>(delta);
+            curr_->Area += static_cast<int>(PolySubpixelScale * delta);
             yAcc += delta;
             ex1 += incr;
             setCurrCell(static_cast<int>(ex1), static_cast<int>(ey));
         }
     }
     delta = y2 - yAcc;
-    currCell_.Cover += static_cast<int>(delta);
-    currCell_.Area += static_cast<int>((fx2 + PolySubpixelScale - first) * delta);
+    curr_->Cover += static_cast<int>(delta);
+    curr_->Area += static_cast<int>((fx2 + PolySubpixelScale - first) * delta);
 }
 
 void RasterizerCellsAASimple::Line(int x1, int y1, int x2, int y2) {
@@ -214,21 +223,21 @@ void RasterizerCellsAASimple::edge(T x1, T y1, T x2, T y2) {
             incr = -1;
         }
         T delta = first - fy1;
-        currCell_.Cover += static_cast<int>(delta);
-        currCell_.Area += static_cast<int>(twoFx * delta);
+        curr_->Cover += static_cast<int>(delta);
+        curr_->Area += static_cast<int>(twoFx * delta);
         ey1 += incr;
         setCurrCell(static_cast<int>(ex1), static_cast<int>(ey1));
         delta = first + first - PolySubpixelScale;
         T area = twoFx * delta;
         while (ey1 != ey2) {
-            currCell_.Cover = static_cast<int>(delta);
-            currCell_.Area = static_cast<int>(area);
+            curr_->Cover = static_cast<int>(delta);
+            curr_->Area = static_cast<int>(area);
             ey1 += incr;
             setCurrCell(static_cast<int>(ex1), static_cast<int>(ey1));
         }
         delta = fy2 - PolySubpixelScale + first;
-        currCell_.Cover += static_cast<int>(delta);
-        currCell_.Area += static_cast<int>(twoFx * delta);
+        curr_->Cover += static_cast<int>(delta);
+        curr_->Area += static_cast<int>(twoFx * delta);
         return;
     }
 
@@ -271,7 +280,7 @@ void RasterizerCellsAASimple::edge(T x1, T y1, T x2, T y2) {
 void RasterizerCellsAASimple::SortCells() {
     if (sorted_) return;
     addCurrCell();
-    currCell_ = kNoCell;
+    *curr_ = kNoCell;
     sorted_ = true;
     if (numCells_ == 0 || maxY_ < minY_) {
         sortedY_.clear();

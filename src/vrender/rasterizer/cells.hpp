@@ -26,6 +26,9 @@ struct SortedY {
 class RasterizerCellsAASimple {
   public:
     RasterizerCellsAASimple();
+    // The current cell is addressed inside the object: it stays where it is.
+    RasterizerCellsAASimple(const RasterizerCellsAASimple&) = delete;
+    RasterizerCellsAASimple& operator=(const RasterizerCellsAASimple&) = delete;
 
     // Forgets all cells; memory stays allocated for the next shape.
     void Reset();
@@ -80,7 +83,9 @@ class RasterizerCellsAASimple {
     std::vector<std::uint32_t> countsScratch_;
     std::vector<std::uint32_t> writeScratch_;
     bool wide_ = false;
-    CellAA currCell_ = kNoCell;
+    // The cell being accumulated: slot numCells_ of the store, or spare_.
+    CellAA spare_ = kNoCell;
+    CellAA* curr_ = &spare_;
     CellAA styleCell_ = kNoCell;
     int minX_ = 2147483647;
     int minY_ = 2147483647;
