@@ -22,14 +22,11 @@ struct IntConv {
         const double t = v * PolySubpixelScale;
         if (!(t > -4e18 && t < 4e18)) return t > 0 ? 2147483647 : -2147483647 - 1;  // and NaN
         // Truncate, then step away from zero when the dropped fraction (exact:
-        // t and its truncation are within 1 of each other) is a half or more.
+        // t and its truncation are within 1 of each other) is a half or more;
+        // without branches, as fractions come at random.
         long long i = static_cast<long long>(t);
         const double f = t - static_cast<double>(i);
-        if (f >= 0.5) {
-            ++i;
-        } else if (f <= -0.5) {
-            --i;
-        }
+        i += static_cast<long long>(f >= 0.5) - static_cast<long long>(f <= -0.5);
         if (i < -2147483648LL) return -2147483647 - 1;
         if (i > 2147483647LL) return 2147483647;
         return static_cast<int>(i);
