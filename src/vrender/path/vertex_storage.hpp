@@ -15,7 +15,10 @@ class VertexStlStorage {
     // Built in place: a temporary's command byte, read back as part of a wider
     // copy, would stall on its own store.
     void AddVertex(double x, double y, unsigned cmd) {
-        vertices_.emplace_back(x, y, static_cast<std::uint8_t>(cmd));
+        basics::VertexD& v = vertices_.emplace_back();
+        v.X = x;
+        v.Y = y;
+        v.Cmd = static_cast<std::uint8_t>(cmd);
     }
     void RemoveAll() { vertices_.clear(); }
     void FreeAll() { std::vector<basics::VertexD>().swap(vertices_); }
