@@ -11,10 +11,9 @@ template <class T>
 inline void floorDiv(T p, T d, T* q, T* r) {
     *q = p / d;
     *r = p % d;
-    if (*r < 0) {
-        --*q;
-        *r += d;
-    }
+    const T negative = *r < 0;
+    *q -= negative;
+    *r += d & -negative;
 }
 
 // Orders a row's cells by X. Cells of one X are summed by the sweep, so their
@@ -153,12 +152,10 @@ void RasterizerCellsAASimple::renderHlineCells(T ey, T x1, T y1, T x2, T y2) {
         floorDiv(static_cast<T>(PolySubpixelScale * (y2 - y1)), dx, &lift, &rem);
         mod -= dx;
         while (ex1 != ex2) {
-            delta = lift;
             mod += rem;
-            if (mod >= 0) {
-                mod -= dx;
-                ++delta;
-            }
+            const T carry = mod >= 0;  // without a branch: it follows the slope's digits
+            mod -= dx & -carry;
+            delta = lift + carry;
             curr_->Cover += static_cast<int>(delta);
             curr_->Area += static_cast<int>(PolySubpixelScale * delta);
             yAcc += delta;
@@ -261,12 +258,10 @@ void RasterizerCellsAASimple::edge(T x1, T y1, T x2, T y2) {
         floorDiv(static_cast<T>(PolySubpixelScale * dx), dy, &lift, &rem);
         mod -= dy;
         while (ey1 != ey2) {
-            delta = lift;
             mod += rem;
-            if (mod >= 0) {
-                mod -= dy;
-                ++delta;
-            }
+            const T carry = mod >= 0;  // without a branch: it follows the slope's digits
+            mod -= dy & -carry;
+            delta = lift + carry;
             T xTo = xFrom + delta;
             renderHline<T>(ey1, xFrom, PolySubpixelScale - first, xTo, first);
             xFrom = xTo;
