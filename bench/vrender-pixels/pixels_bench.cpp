@@ -55,9 +55,10 @@ std::vector<std::uint8_t> shapeCovers(int n) {
 }
 
 template <class PixFmt>
-void solidSpans(benchmark::State& state, RGBA8 ink) {
+void solidSpans(benchmark::State& state, RGBA8 ink, bool opaqueFrame = false) {
     Frame f;
     PixFmt pf(f.rbuf);
+    if (opaqueFrame) pf.Clear(RGBA8{29, 29, 31, 255});
     std::vector<std::uint8_t> covers = shapeCovers(kWidth);
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y) pf.BlendSolidHspan(0, y, kWidth, ink, covers);
@@ -74,12 +75,17 @@ void BM_SolidSpanPlainOpaque(benchmark::State& s) {
 void BM_SolidSpanPlainTranslucent(benchmark::State& s) {
     solidSpans<vrender::pixfmt::PixFmtRGBA8Plain>(s, {200, 100, 50, 128});
 }
+// Translucent ink over an opaque frame, as the editor draws: vector groups.
+void BM_SolidSpanPlainTranslucentOverOpaque(benchmark::State& s) {
+    solidSpans<vrender::pixfmt::PixFmtRGBA8Plain>(s, {200, 100, 50, 128}, true);
+}
 // The kernel path.
 void BM_SolidSpanKernelTranslucent(benchmark::State& s) {
     solidSpans<vrender::pixfmt::PixFmtRGBA8>(s, {200, 100, 50, 128});
 }
 BENCHMARK(BM_SolidSpanPlainOpaque);
 BENCHMARK(BM_SolidSpanPlainTranslucent);
+BENCHMARK(BM_SolidSpanPlainTranslucentOverOpaque);
 BENCHMARK(BM_SolidSpanKernelTranslucent);
 
 void BM_HlineKernel(benchmark::State& state) {
