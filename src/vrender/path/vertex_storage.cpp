@@ -4,17 +4,6 @@
 
 namespace vrender::path {
 
-unsigned VertexStlStorage::Vertex(unsigned i, double* x, double* y) const {
-    if (i >= vertices_.size()) {
-        *x = *y = 0;
-        return basics::PathCmdStop;
-    }
-    const basics::VertexD& v = vertices_[i];
-    *x = v.X;
-    *y = v.Y;
-    return v.Cmd;
-}
-
 unsigned VertexStlStorage::LastVertex(double* x, double* y) const {
     if (vertices_.empty()) {
         *x = *y = 0;

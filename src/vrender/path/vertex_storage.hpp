@@ -25,7 +25,16 @@ class VertexStlStorage {
 
     unsigned TotalVertices() const { return static_cast<unsigned>(vertices_.size()); }
     // The vertex at i; (0, 0, stop) past the end.
-    unsigned Vertex(unsigned i, double* x, double* y) const;
+    unsigned Vertex(unsigned i, double* x, double* y) const {
+        if (i >= vertices_.size()) {
+            *x = *y = 0;
+            return basics::PathCmdStop;
+        }
+        const basics::VertexD& v = vertices_[i];
+        *x = v.X;
+        *y = v.Y;
+        return v.Cmd;
+    }
     unsigned Command(unsigned i) const { return i < vertices_.size() ? vertices_[i].Cmd : 0; }
 
     // The last and second-last vertex; stop and (0, 0) when there is none.
