@@ -161,6 +161,10 @@ TEST_F(ClipboardTest, OwnerGivesUpWhenXclipTakesTheClipboard) {
     auto offer = offerWithXclip("theirs");
     ASSERT_TRUE(x11WaitClipboardOwnerDone(first, 2s));
     EXPECT_EQ(x11ClipboardOwnerWindow(), 0u);
+    // The owner is done before its thread has quite left the task list.
+    for (int tries = 0; tries < 200 && CountThreads() != threads - 1; ++tries) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(CountThreads(), threads - 1);
     EXPECT_EQ(xclip({"xclip", "-selection", "clipboard", "-o"}).out, "theirs");
 
