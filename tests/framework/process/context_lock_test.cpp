@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/process/context.hpp"
+#include "sort_check.hpp"
 
 namespace framework::process {
 namespace {
@@ -18,25 +19,14 @@ TEST(ContextSort, SmallListsMatchStableSort) {
         std::mt19937 rng(seed);
         for (int n = 0; n <= 40; ++n) {
             const int spread = 1 + static_cast<int>(rng() % 12);
-            ctx->ResetParameterChanges();
-            std::vector<ParameterChange> want;
+            std::vector<ParameterChange> changes;
             for (int i = 0; i < n; ++i) {
-                const ParameterChange c{static_cast<uint32_t>(i), i / 8.0,
-                                        static_cast<int64_t>(rng() % spread) - 2};
-                ctx->AddParameterChange(c);
-                want.push_back(c);
+                changes.push_back(
+                    {static_cast<uint32_t>(i), i / 8.0, static_cast<int64_t>(rng() % spread) - 2});
             }
-            std::stable_sort(want.begin(), want.end(),
-                             [](auto& a, auto& b) { return a.SampleOffset < b.SampleOffset; });
-            ctx->SortParameterChanges();
-            const auto got = ctx->GetParameterChanges();
-            ASSERT_EQ(got.size(), want.size());
-            for (size_t i = 0; i < want.size(); ++i) {
-                ASSERT_EQ(got[i].ParamID, want[i].ParamID)
-                    << "seed " << seed << " n " << n << " spread " << spread << " at " << i;
-                ASSERT_EQ(got[i].SampleOffset, want[i].SampleOffset);
-                ASSERT_EQ(got[i].Value, want[i].Value);
-            }
+            ExpectSortedLikeStableSort(*ctx, changes,
+                                       "seed " + std::to_string(seed) + " n " + std::to_string(n) +
+                                           " spread " + std::to_string(spread));
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "framework/process/context.hpp"
+#include "sort_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,22 +83,14 @@ TEST(Context, SortMatchesStableSortOnRandomLists) {
         const int n = static_cast<int>(rng() % 3000);
         const int spread = 1 + static_cast<int>(rng() % 100);
         auto ctx = NewContext(4096, nullptr);
-        std::vector<ParameterChange> want;
+        std::vector<ParameterChange> changes;
         for (int i = 0; i < n; ++i) {
-            const ParameterChange c{static_cast<uint32_t>(i), 0,
-                                    static_cast<int64_t>(rng() % spread) - 5};
-            ctx->AddParameterChange(c);
-            want.push_back(c);
+            changes.push_back(
+                {static_cast<uint32_t>(i), 0, static_cast<int64_t>(rng() % spread) - 5});
         }
-        std::stable_sort(want.begin(), want.end(),
-                         [](auto& a, auto& b) { return a.SampleOffset < b.SampleOffset; });
-        ctx->SortParameterChanges();
-        const auto got = ctx->GetParameterChanges();
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            ASSERT_EQ(got[i].ParamID, want[i].ParamID)
-                << "round " << round << " n " << n << " spread " << spread << " at " << i;
-        }
+        ExpectSortedLikeStableSort(*ctx, changes,
+                                   "round " + std::to_string(round) + " n " + std::to_string(n) +
+                                       " spread " + std::to_string(spread));
     }
 }
 
