@@ -134,19 +134,44 @@ void BM_SaturatorProcessCall(benchmark::State& state) {
     runCall(state, 1);
 }
 
-// The saturator's ProcessAudio alone over one block, as the DSP's cost.
+// The saturator's ProcessAudio alone over one block, as the DSP's cost: with
+// points, the same changes as automate() makes, each applied straight to its
+// parameter and told to the processor, and the block run as the same
+// stretches over sub-spans set by hand. That is the DSP an automated block
+// costs (a change of either parameter redesigns the filters), without the
+// runtime around it.
 void BM_SaturatorProcessAudio(benchmark::State& state) {
     const auto block = static_cast<int32_t>(state.range(0));
+    const auto points = static_cast<int>(state.range(1));
     auto p = morvane::newProcessor(morvane::kind::published);
     (void)p->Initialize(48000, block);
+    auto* automation = dynamic_cast<plugin::AutomationParameterProcessor*>(p.get());
     auto ctx = framework::process::NewContext(block, p->GetParameters());
+    const framework::param::Snapshot& params = p->GetParameters()->Lookup();
     testhost::Block b(block);
-    for (int ch = 0; ch < 2; ++ch) {
-        ctx->Input.emplace_back(b.in[ch]);
-        ctx->Output.emplace_back(b.out[ch]);
-    }
-    for (auto _ : state) {
+    ctx->Input.resize(2);
+    ctx->Output.resize(2);
+    const auto stretch = [&](int32_t start, int32_t end) {
+        const auto s = static_cast<size_t>(start), n = static_cast<size_t>(end - start);
+        for (int ch = 0; ch < 2; ++ch) {
+            ctx->Input[static_cast<size_t>(ch)] = std::span<float>(b.in[ch]).subspan(s, n);
+            ctx->Output[static_cast<size_t>(ch)] = std::span<float>(b.out[ch]).subspan(s, n);
+        }
+        ctx->SetNumSamples(end - start);
         p->ProcessAudio(*ctx);
+    };
+    for (auto _ : state) {
+        int32_t last = 0;
+        for (int i = 0; i < points; ++i) {
+            const int32_t offset = i * block / points;
+            if (last < offset) stretch(last, offset);
+            last = offset;
+            const auto id = static_cast<uint32_t>(i % 2);
+            const double value = (i % 4) / 3.0;
+            params.Get(id)->SetNormalized(value);
+            automation->AutomationParameterChanged(id, value);
+        }
+        stretch(last, block);
         benchmark::ClobberMemory();
     }
 }
@@ -161,7 +186,7 @@ void blocks(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ProcessCallOverhead)->Apply(blocks);
 BENCHMARK(BM_ProcessCallOverheadOneOffset)->Args({512, 8})->ArgNames({"block", "points"});
 BENCHMARK(BM_SaturatorProcessCall)->Apply(blocks);
-BENCHMARK(BM_SaturatorProcessAudio)->Arg(32)->Arg(512)->ArgName("block");
+BENCHMARK(BM_SaturatorProcessAudio)->Apply(blocks);
 
 }  // namespace
 

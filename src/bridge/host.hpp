@@ -13,16 +13,66 @@
 
 namespace bridge {
 
-int32_t getParameterChangeCount(vst3::IParameterChanges* changes);
-vst3::IParamValueQueue* getParameterData(vst3::IParameterChanges* changes, int32_t index);
-vst3::ParamID getParameterId(vst3::IParamValueQueue* queue);
-int32_t getPointCount(vst3::IParamValueQueue* queue);
-// The value is copied out only when the host answers kResultOk.
-vst3::tresult getPoint(vst3::IParamValueQueue* queue, int32_t index, int32_t* sampleOffset,
-                       double* value);
+// The per-block accessors are inline: the process call makes one for every
+// queue, point and event.
+namespace detail {
+// The table of `obj` when both the object and its table pointer are set.
+template <typename Iface>
+auto tableOf(Iface* obj) -> decltype(obj->lpVtbl) {
+    return obj != nullptr ? obj->lpVtbl : nullptr;
+}
+}  // namespace detail
 
-int32_t getEventCount(vst3::IEventList* list);
-vst3::tresult getEvent(vst3::IEventList* list, int32_t index, vst3::Event* event);
+inline int32_t getParameterChangeCount(vst3::IParameterChanges* changes) {
+    auto* t = detail::tableOf(changes);
+    if (t == nullptr || t->getParameterCount == nullptr) return 0;
+    return t->getParameterCount(changes);
+}
+
+inline vst3::IParamValueQueue* getParameterData(vst3::IParameterChanges* changes, int32_t index) {
+    auto* t = detail::tableOf(changes);
+    if (t == nullptr || t->getParameterData == nullptr) return nullptr;
+    return t->getParameterData(changes, index);
+}
+
+inline vst3::ParamID getParameterId(vst3::IParamValueQueue* queue) {
+    auto* t = detail::tableOf(queue);
+    if (t == nullptr || t->getParameterId == nullptr) return 0;
+    return t->getParameterId(queue);
+}
+
+inline int32_t getPointCount(vst3::IParamValueQueue* queue) {
+    auto* t = detail::tableOf(queue);
+    if (t == nullptr || t->getPointCount == nullptr) return 0;
+    return t->getPointCount(queue);
+}
+
+// The value is copied out only when the host answers kResultOk.
+inline vst3::tresult getPoint(vst3::IParamValueQueue* queue, int32_t index, int32_t* sampleOffset,
+                              double* value) {
+    auto* t = detail::tableOf(queue);
+    if (t == nullptr || t->getPoint == nullptr || sampleOffset == nullptr || value == nullptr) {
+        return vst3::kResultFalse;
+    }
+    // A host that fails after writing must not leave a half-set value behind.
+    double temporary = 0;
+    const vst3::tresult r = t->getPoint(queue, index, sampleOffset, &temporary);
+    if (r == vst3::kResultOk) *value = temporary;
+    return r;
+}
+
+inline int32_t getEventCount(vst3::IEventList* list) {
+    auto* t = detail::tableOf(list);
+    if (t == nullptr || t->getEventCount == nullptr) return 0;
+    return t->getEventCount(list);
+}
+
+inline vst3::tresult getEvent(vst3::IEventList* list, int32_t index, vst3::Event* event) {
+    auto* t = detail::tableOf(list);
+    if (t == nullptr || t->getEvent == nullptr || event == nullptr) return vst3::kResultFalse;
+    return t->getEvent(list, index, event);
+}
+
 inline uint16_t getEventType(const vst3::Event* event) {
     return event->type;
 }

@@ -35,6 +35,7 @@ uint64_t busArrangementFor(int32_t channels) {
 
 componentImpl::componentImpl(std::unique_ptr<Processor> p) : processor(std::move(p)) {
     hostCallObserver = dynamic_cast<HostCallObserver*>(processor.get());
+    automation = dynamic_cast<AutomationParameterProcessor*>(processor.get());
     publishContext(newContext(defaultMaxBlockSize));
 }
 

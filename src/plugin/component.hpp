@@ -97,6 +97,8 @@ class componentImpl {
 
     std::unique_ptr<Processor> processor;
     HostCallObserver* hostCallObserver = nullptr;
+    // The processor's automation face, looked up once rather than per block.
+    AutomationParameterProcessor* automation = nullptr;
     std::unique_ptr<factoryPrograms> programs;
     componentWrapper* wrapper = nullptr;
 

@@ -55,7 +55,7 @@ struct changeTargets {
         : programs(c.programs.get()),
           programID(programs != nullptr ? programs->list().ParameterID : 0),
           params(ctx.Params() != nullptr ? &ctx.Params()->Lookup() : nullptr),
-          automation(dynamic_cast<AutomationParameterProcessor*>(c.processor.get())) {}
+          automation(c.automation) {}
 
     factoryPrograms* programs;
     uint32_t programID;

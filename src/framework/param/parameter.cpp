@@ -48,8 +48,10 @@ double Parameter::Denormalize(double normalized) const {
 void Parameter::SetNormalized(double normalized) {
     if (!std::isfinite(normalized)) return;
     const double v = clamp01(normalized);
-    value_.store(std::bit_cast<uint64_t>(v));
-    if (Smoother* s = smoother_.load()) s->SetTarget(Denormalize(v));
+    // Release, not a full fence: readers need the value, not an order
+    // against other stores, and the audio thread sets many per block.
+    value_.store(std::bit_cast<uint64_t>(v), std::memory_order_release);
+    if (Smoother* s = smoother_.load(std::memory_order_acquire)) s->SetTarget(Denormalize(v));
 }
 
 void Parameter::SetPlain(double plain) {
@@ -58,7 +60,7 @@ void Parameter::SetPlain(double plain) {
 }
 
 double Parameter::GetNormalized() const {
-    return std::bit_cast<double>(value_.load());
+    return std::bit_cast<double>(value_.load(std::memory_order_acquire));
 }
 
 std::string Parameter::FormatPlain(double plain) const {

@@ -36,8 +36,7 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry)
     dispatchScratch_.reserve(eventScratchCapacity);
 }
 
-int64_t Context::NumSamples() const {
-    if (hasNumSamples_) return numSamples_;
+int64_t Context::channelLength() const {
     if (!Input.empty() && !Input.front().empty()) return static_cast<int64_t>(Input.front().size());
     if (!Output.empty()) return static_cast<int64_t>(Output.front().size());
     return 0;

@@ -104,7 +104,7 @@ class Context {
 
     // The set count; else the first input channel's length if it has one,
     // else the first output channel's length; else 0.
-    int64_t NumSamples() const;
+    int64_t NumSamples() const { return hasNumSamples_ ? numSamples_ : channelLength(); }
     // Negative counts become 0.
     void SetNumSamples(int64_t n) {
         numSamples_ = n < 0 ? 0 : n;
@@ -159,6 +159,7 @@ class Context {
 
   private:
     void mergeParameterChange(const ParameterChange& change);
+    int64_t channelLength() const;
 
     int64_t numSamples_ = 0;
     bool hasNumSamples_ = false;
