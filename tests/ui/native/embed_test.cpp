@@ -39,11 +39,13 @@ std::shared_ptr<Window> openIn(uint32_t parent, Recorder& rec) {
 void expectShowsFrame(Connection& conn, Window& w) {
     Frame f(300, 158, [](int x, int y) { return (x + y) % 2 ? 0xC03010FFu : 0x10A0E0FFu; });
     ASSERT_TRUE(w.Present(f.img).ok());
-    // GetImage needs the window wholly visible: the embedder may still be laying it out.
+    // GetImage needs the window wholly visible, and the embedder's map clears
+    // it to the background: the frame is back once the Expose it sends has
+    // been pumped, which a read on another connection can overtake.
     testsupport::x11::Pixels px;
     PumpUntil(w, [&] {
         px = ReadPixels(conn, static_cast<x11Window*>(w.backend())->id, 0, 0, 300, 158);
-        return !px.values.empty();
+        return !px.values.empty() && px.at(0, 0) != 0;
     });
     ASSERT_EQ(px.values.size(), 300u * 158u);
     EXPECT_EQ(px.at(0, 0), 0x10A0E0u);
