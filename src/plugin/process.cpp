@@ -63,22 +63,18 @@ struct changeTargets {
     AutomationParameterProcessor* automation;  // the processor, if it is one
 };
 
-void applyParameterChanges(const changeTargets& t, std::span<const ParameterChange> group) {
-    for (const ParameterChange& change : group) {
-        if (t.programs != nullptr && change.ParamID == t.programID) {
-            // A program change loads the program; it is no ordinary value.
-            if (auto index = t.programs->index(change.Value)) t.programs->applyIndex(*index);
-            continue;
-        }
-        // ApplyParameterChange's rule with one lookup for both steps.
-        framework::param::Parameter* p =
-            t.params != nullptr ? t.params->Get(change.ParamID) : nullptr;
-        if (p == nullptr || !std::isfinite(change.Value)) continue;
-        const double value = std::clamp(change.Value, 0.0, 1.0);
-        p->SetNormalized(value);
-        if (t.automation != nullptr)
-            t.automation->AutomationParameterChanged(change.ParamID, value);
+void applyParameterChange(const changeTargets& t, const ParameterChange& change) {
+    if (t.programs != nullptr && change.ParamID == t.programID) {
+        // A program change loads the program; it is no ordinary value.
+        if (auto index = t.programs->index(change.Value)) t.programs->applyIndex(*index);
+        return;
     }
+    // ApplyParameterChange's rule with one lookup for both steps.
+    framework::param::Parameter* p = t.params != nullptr ? t.params->Get(change.ParamID) : nullptr;
+    if (p == nullptr || !std::isfinite(change.Value)) return;
+    const double value = std::clamp(change.Value, 0.0, 1.0);
+    p->SetNormalized(value);
+    if (t.automation != nullptr) t.automation->AutomationParameterChanged(change.ParamID, value);
 }
 
 // The stretches of one block. For the whole split the stretch lists stand in
@@ -146,29 +142,25 @@ class blockSplit {
     bool notesOut_;  // the bus's live active flag is read per stretch
 };
 
+// Changes in offset order: the stretch up to a change's offset runs before
+// it is applied, so every change at one offset lands just before the
+// stretch that starts there. Offsets at or past the block's end apply after
+// its last stretch; negative ones before its first.
 void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessData& data) {
     const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
     const int64_t n = ctx.NumSamples();
     const changeTargets targets(c, ctx);
     blockSplit stretches(c, ctx, data);
     int64_t last = 0;
-    size_t i = 0;
-    while (i < changes.size()) {
-        const int64_t offset = changes[i].SampleOffset;
-        const int64_t o = std::min(offset, n);
+    for (const ParameterChange& change : changes) {
+        const int64_t o = std::min(change.SampleOffset, n);
         if (last < o) {
             stretches.run(last, o);
             last = o;
         }
-        size_t end = i + 1;
-        while (end < changes.size() && changes[end].SampleOffset == offset) ++end;
-        const auto group = changes.subspan(i, end - i);
-        for (const ParameterChange& change : group) {
-            c.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
-                    change.Value);
-        }
-        applyParameterChanges(targets, group);
-        i = end;
+        c.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
+                change.Value);
+        applyParameterChange(targets, change);
     }
     if (last < n) stretches.run(last, n);
 }
