@@ -5,6 +5,7 @@
 // saturator through the whole call, for scale. One iteration is one block.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -140,40 +141,95 @@ void BM_SaturatorProcessCall(benchmark::State& state) {
 // stretches over sub-spans set by hand. That is the DSP an automated block
 // costs (a change of either parameter redesigns the filters), without the
 // runtime around it.
-void BM_SaturatorProcessAudio(benchmark::State& state) {
-    const auto block = static_cast<int32_t>(state.range(0));
-    const auto points = static_cast<int>(state.range(1));
-    auto p = morvane::newProcessor(morvane::kind::published);
-    (void)p->Initialize(48000, block);
-    auto* automation = dynamic_cast<plugin::AutomationParameterProcessor*>(p.get());
-    auto ctx = framework::process::NewContext(block, p->GetParameters());
-    const framework::param::Snapshot& params = p->GetParameters()->Lookup();
-    testhost::Block b(block);
-    ctx->Input.resize(2);
-    ctx->Output.resize(2);
-    const auto stretch = [&](int32_t start, int32_t end) {
-        const auto s = static_cast<size_t>(start), n = static_cast<size_t>(end - start);
-        for (int ch = 0; ch < 2; ++ch) {
-            ctx->Input[static_cast<size_t>(ch)] = std::span<float>(b.in[ch]).subspan(s, n);
-            ctx->Output[static_cast<size_t>(ch)] = std::span<float>(b.out[ch]).subspan(s, n);
-        }
-        ctx->SetNumSamples(end - start);
-        p->ProcessAudio(*ctx);
-    };
-    for (auto _ : state) {
+class saturatorDSP {
+  public:
+    saturatorDSP(int32_t block, int points)
+        : block_(block),
+          points_(points),
+          p_(morvane::newProcessor(morvane::kind::published)),
+          b_(block) {
+        (void)p_->Initialize(48000, block);
+        automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(p_.get());
+        ctx_ = framework::process::NewContext(block, p_->GetParameters());
+        params_ = &p_->GetParameters()->Lookup();
+        ctx_->Input.resize(2);
+        ctx_->Output.resize(2);
+    }
+
+    void run() {
         int32_t last = 0;
-        for (int i = 0; i < points; ++i) {
-            const int32_t offset = i * block / points;
+        for (int i = 0; i < points_; ++i) {
+            const int32_t offset = i * block_ / points_;
             if (last < offset) stretch(last, offset);
             last = offset;
             const auto id = static_cast<uint32_t>(i % 2);
             const double value = (i % 4) / 3.0;
-            params.Get(id)->SetNormalized(value);
-            automation->AutomationParameterChanged(id, value);
+            params_->Get(id)->SetNormalized(value);
+            automation_->AutomationParameterChanged(id, value);
         }
-        stretch(last, block);
+        stretch(last, block_);
+    }
+
+  private:
+    void stretch(int32_t start, int32_t end) {
+        const auto s = static_cast<size_t>(start), n = static_cast<size_t>(end - start);
+        for (size_t ch = 0; ch < 2; ++ch) {
+            ctx_->Input[ch] = std::span<float>(b_.in[ch]).subspan(s, n);
+            ctx_->Output[ch] = std::span<float>(b_.out[ch]).subspan(s, n);
+        }
+        ctx_->SetNumSamples(end - start);
+        p_->ProcessAudio(*ctx_);
+    }
+
+    int32_t block_;
+    int points_;
+    std::unique_ptr<morvane::processor> p_;
+    plugin::AutomationParameterProcessor* automation_ = nullptr;
+    std::unique_ptr<framework::process::Context> ctx_;
+    const framework::param::Snapshot* params_ = nullptr;
+    testhost::Block b_;
+};
+
+void BM_SaturatorProcessAudio(benchmark::State& state) {
+    saturatorDSP dsp(static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        dsp.run();
         benchmark::ClobberMemory();
     }
+}
+
+// The overhead's share of the DSP, timed side by side: each iteration runs a
+// batch of idle process calls, then the saturator's DSP over the same block
+// with the same points, so both see the same machine at the same moment (on a
+// shared machine the two separate benchmarks drift apart). The DSP evicts
+// what the idle call had cached, as another effect in a host would.
+void BM_OverheadShare(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    constexpr int batch = 16;
+    const auto block = static_cast<int32_t>(state.range(0));
+    const auto points = static_cast<int>(state.range(1));
+    Host host(0, block);
+    testhost::Block b(block);
+    automate(b, block, points);
+    vst3::ProcessData* data = b.get();
+    saturatorDSP dsp(block, points);
+    std::chrono::duration<double, std::nano> idle{0}, work{0};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        for (int k = 0; k < batch; ++k) host.a->lpVtbl->process(host.a, data);
+        benchmark::ClobberMemory();
+        const auto t1 = clock::now();
+        dsp.run();
+        benchmark::ClobberMemory();
+        const auto t2 = clock::now();
+        idle += t1 - t0;
+        work += t2 - t1;
+    }
+    const double overhead = idle.count() / batch;
+    state.counters["overhead_ns"] =
+        benchmark::Counter(overhead, benchmark::Counter::kAvgIterations);
+    state.counters["dsp_ns"] = benchmark::Counter(work.count(), benchmark::Counter::kAvgIterations);
+    state.counters["share_pct"] = work.count() > 0 ? 100 * overhead / work.count() : 0;
 }
 
 void blocks(benchmark::internal::Benchmark* b) {
@@ -187,6 +243,7 @@ BENCHMARK(BM_ProcessCallOverhead)->Apply(blocks);
 BENCHMARK(BM_ProcessCallOverheadOneOffset)->Args({512, 8})->ArgNames({"block", "points"});
 BENCHMARK(BM_SaturatorProcessCall)->Apply(blocks);
 BENCHMARK(BM_SaturatorProcessAudio)->Apply(blocks);
+BENCHMARK(BM_OverheadShare)->Apply(blocks);
 
 }  // namespace
 
