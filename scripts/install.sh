@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 morvane_apt_install $MORVANE_BUILD_PACKAGES
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
+# Warnings stay warnings here (a newer compiler must not stop a user's build), also
+# when the test command configured this tree with -Werror before.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF \
+  -DMORVANE_WERROR=OFF
 cmake --build build -j "$(nproc)"
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Morvane.vst3"

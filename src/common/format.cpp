@@ -124,7 +124,12 @@ std::string cFormat(const Spec& sp, char verb, double v) {
     std::string f = "%";
     if (sp.plus) f += '+';
     if (sp.space) f += ' ';
-    if (sp.precision >= 0) f += "." + std::to_string(sp.precision);
+    if (sp.precision >= 0) {
+        // Appended apart: GCC 12 at -O3 misreads "." + to_string(...) as an
+        // overlapping copy (-Wrestrict).
+        f += '.';
+        f += std::to_string(sp.precision);
+    }
     f += verb;
     char buf[512];
     std::snprintf(buf, sizeof buf, f.c_str(), v);
@@ -216,7 +221,7 @@ std::string formatOne(const Spec& sp, const FormatArg& a) {
                 const double v = a.asDouble();
                 if ((verb == 'g' || verb == 'G') && sp.precision < 0) {
                     std::string s = FormatShortest(v);
-                    if (sp.plus && v >= 0 && !std::isnan(v)) s.insert(0, "+");
+                    if (sp.plus && v >= 0 && !std::isnan(v)) s.insert(s.begin(), '+');
                     return s;
                 }
                 if (std::isnan(v)) return "NaN";

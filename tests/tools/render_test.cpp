@@ -21,7 +21,10 @@ std::string quote(const std::string& s) {
 
 int render(const std::vector<std::string>& args) {
     std::string cmd = quote(std::getenv("MORVANE_RENDER")) + " --quiet";
-    for (const auto& a : args) cmd += " " + quote(a);
+    for (const auto& a : args) {
+        cmd += ' ';
+        cmd += quote(a);
+    }
     cmd += " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

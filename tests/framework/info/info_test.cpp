@@ -49,7 +49,7 @@ TEST(ValidateUID, RefusesAnEmptyID) {
     framework::info::Info info;
     EXPECT_EQ(info.ValidateUID().message(), "plugin ID cannot be empty");
     EXPECT_TRUE(info.ValidateUID().Is(framework::info::ErrEmptyID));
-    info.ID = "a";
+    info.ID.push_back('a');  // not = "a": GCC 12 at -O3 warns falsely (-Wrestrict)
     EXPECT_TRUE(info.ValidateUID().ok());
 }
 

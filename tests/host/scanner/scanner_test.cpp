@@ -25,7 +25,11 @@ std::string readFile(const fs::path& path) {
 }
 
 std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    // Appended piecewise: GCC 12 at -O3 warns falsely on "'" + ... (-Wrestrict).
+    std::string q = "'";
+    q += p.string();
+    q += '\'';
+    return q;
 }
 
 // The attributes of every <VST3Info .../> element of the scanner's cache.

@@ -13,7 +13,10 @@ std::string spans(const ScanlineU8& sl) {
     for (const Span& s : sl.Spans()) {
         if (!out.empty()) out += ' ';
         out += std::to_string(s.X) + ':';
-        for (int i = 0; i < s.Len; ++i) out += (i ? "," : "") + std::to_string(s.Covers[i]);
+        for (int i = 0; i < s.Len; ++i) {
+            if (i) out += ',';
+            out += std::to_string(s.Covers[i]);
+        }
     }
     return out;
 }
