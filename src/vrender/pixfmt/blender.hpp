@@ -109,19 +109,25 @@ struct BlenderRGBA8 : BlenderBase<Order> {
     }
 };
 
+// A premultiplied colour scaled by its cover, every component alike; false
+// when nothing is left to draw.
+inline bool ScaleByCover(int& r, int& g, int& b, int& a, int cover) {
+    if (cover != 255) {
+        r = RGBA8Multiply(r, cover);
+        g = RGBA8Multiply(g, cover);
+        b = RGBA8Multiply(b, cover);
+        a = RGBA8Multiply(a, cover);
+    }
+    return (r | g | b | a) != 0;
+}
+
 // Premultiplied colour into a premultiplied buffer.
 template <class Order = order::RGBA>
 struct BlenderRGBA8Pre : BlenderBase<Order> {
     static constexpr bool PremulSrc = true;
 
     static void BlendPix(std::uint8_t* p, int r, int g, int b, int a, int cover) {
-        if (cover != 255) {
-            r = RGBA8Multiply(r, cover);
-            g = RGBA8Multiply(g, cover);
-            b = RGBA8Multiply(b, cover);
-            a = RGBA8Multiply(a, cover);
-        }
-        if ((r | g | b | a) == 0) return;
+        if (!ScaleByCover(r, g, b, a, cover)) return;
         auto over = [a](int s, int d) {
             return static_cast<std::uint8_t>(s + d - RGBA8Multiply(d, a));
         };

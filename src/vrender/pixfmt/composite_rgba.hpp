@@ -59,13 +59,7 @@ class CompositeBlenderPre : public BlenderBase<Order> {
     void SetOp(int op) { op_ = op; }
 
     void BlendPix(std::uint8_t* p, int r, int g, int b, int a, int cover) const {
-        if (cover != 255) {
-            r = RGBA8Multiply(r, cover);
-            g = RGBA8Multiply(g, cover);
-            b = RGBA8Multiply(b, cover);
-            a = RGBA8Multiply(a, cover);
-        }
-        if ((r | g | b | a) == 0) return;
+        if (!ScaleByCover(r, g, b, a, cover)) return;
         double s[4] = {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
         double d[4] = {p[Order::IdxR] / 255.0, p[Order::IdxG] / 255.0, p[Order::IdxB] / 255.0,
                        p[Order::IdxA] / 255.0};
