@@ -10,12 +10,12 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/bus/bus.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
 #include "host/block.hpp"
+#include "host/stereo_effect.hpp"
 #include "morvane/processor.hpp"
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
@@ -27,27 +27,14 @@
 namespace {
 
 // Two parameters, stereo in and out, and no work at all.
-class idleProcessor : public plugin::Processor {
+class idleProcessor : public testhost::StereoEffect {
   public:
     idleProcessor() {
         params_.Add({framework::param::New(0, "A").Build(), framework::param::New(1, "B").Build()});
     }
-    framework::param::Registry* GetParameters() override { return &params_; }
-    framework::bus::Configuration* GetBuses() override { return &buses_; }
-    common::Error Initialize(double, int32_t) override { return {}; }
-    common::Error SetActive(bool) override { return {}; }
-    int32_t GetLatencySamples() override { return 0; }
-    int32_t GetTailSamples() override { return 0; }
     void ProcessAudio(framework::process::Context& ctx) override {
         benchmark::DoNotOptimize(ctx.Output.data());
     }
-
-  private:
-    framework::param::Registry params_;
-    framework::bus::Configuration buses_ = framework::bus::NewBuilder()
-                                               .WithAudioInput("Input", 2)
-                                               .WithAudioOutput("Output", 2)
-                                               .MustBuild();
 };
 
 class idleClass : public framework::info::Plugin {

@@ -21,6 +21,7 @@
 #include "host/instance.hpp"
 #include "host/loader.hpp"
 #include "host/recorder.hpp"
+#include "host/stereo_effect.hpp"
 #include "morvane/product.hpp"
 #include "plugin/component.hpp"
 #include "plugin/entries.hpp"
@@ -41,21 +42,21 @@ constexpr uint32_t kGain = 0, kMix = 1, kProgram = 2;
 // An effect that keeps the audio thread's rules itself: its parameters by
 // pointer, its input notes read and echoed to the output without a lock.
 // With `lockInProcess` it breaks them, so a test can see the counter work.
-class echoProcessor : public plugin::Processor,
+class echoProcessor : public testhost::StereoEffect,
                       public plugin::AutomationParameterProcessor,
                       public plugin::FactoryProgramProvider {
   public:
-    echoProcessor() {
+    echoProcessor()
+        : StereoEffect(framework::bus::NewBuilder()
+                           .WithAudioInput("Input", 2)
+                           .WithAudioOutput("Output", 2)
+                           .WithEventInput("Notes In", 16)
+                           .WithEventOutput("Notes Out", 16)
+                           .MustBuild()) {
         gain_ = framework::param::New(kGain, "Gain").Build();
         mix_ = framework::param::New(kMix, "Mix").Range(0, 100).Default(50).Build();
         common::MustOk(params_.Add({gain_, mix_}));
     }
-    framework::param::Registry* GetParameters() override { return &params_; }
-    framework::bus::Configuration* GetBuses() override { return &buses_; }
-    common::Error Initialize(double, int32_t) override { return {}; }
-    common::Error SetActive(bool) override { return {}; }
-    int32_t GetLatencySamples() override { return 0; }
-    int32_t GetTailSamples() override { return 0; }
 
     void ProcessAudio(framework::process::Context& ctx) override {
         ++stretches;
@@ -85,14 +86,7 @@ class echoProcessor : public plugin::Processor,
     double sink = 0;
 
   private:
-    framework::param::Registry params_;
     framework::param::ParameterPtr gain_, mix_;
-    framework::bus::Configuration buses_ = framework::bus::NewBuilder()
-                                               .WithAudioInput("Input", 2)
-                                               .WithAudioOutput("Output", 2)
-                                               .WithEventInput("Notes In", 16)
-                                               .WithEventOutput("Notes Out", 16)
-                                               .MustBuild();
     std::mutex mu_;
 };
 

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "framework/bus/bus.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
+#include "host/stereo_effect.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
 #include "plugin/processor.hpp"
@@ -25,30 +25,16 @@ shared& state() {
     return s;
 }
 
-class plainProcessor : public plugin::Processor, public plugin::HostCallObserver {
+class plainProcessor : public StereoEffect, public plugin::HostCallObserver {
   public:
     plainProcessor() {
         params_.Add({framework::param::New(0, "Gain").Build(),
                      framework::param::New(1, "Mix").Range(0, 100).Default(50).Build()});
     }
-    framework::param::Registry* GetParameters() override { return &params_; }
-    framework::bus::Configuration* GetBuses() override { return &buses_; }
-    common::Error Initialize(double, int32_t) override { return {}; }
-    common::Error SetActive(bool) override { return {}; }
-    int32_t GetLatencySamples() override { return 0; }
-    int32_t GetTailSamples() override { return 0; }
-    void ProcessAudio(framework::process::Context&) override {}
     void ObserveHostCall(const plugin::HostCall& c) override {
         std::lock_guard lock(state().mu);
         state().observed.emplace_back(c.Method);
     }
-
-  private:
-    framework::param::Registry params_;
-    framework::bus::Configuration buses_ = framework::bus::NewBuilder()
-                                               .WithAudioInput("Input", 2)
-                                               .WithAudioOutput("Output", 2)
-                                               .MustBuild();
 };
 
 class editorProcessor : public plainProcessor, public plugin::EditorProvider {
