@@ -5,8 +5,10 @@
 #include <span>
 
 #include "common/format.hpp"
+#include "common/fpmode.hpp"
 #include "dsp/hilbert/designer.hpp"
 #include "dsp/lowpass/lowpass.hpp"
+#include "dsp/shaper/bound.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/process/context.hpp"
 
@@ -62,6 +64,14 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
             ch.up = std::move(up.value);
             ch.down = std::move(down.value);
         }
+    }
+    clearAudio();
+    order_ = 0;
+    return updateFilters();
+}
+
+void processor::clearAudio() {
+    for (channel& ch : channels_) {
         ch.up->Reset();
         ch.down->Reset();
         ch.lowpass = dsp::biquad::Section{kLowpass};
@@ -69,8 +79,6 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
         std::fill(std::begin(ch.output), std::end(ch.output), 0.0f);
     }
     position_ = 0;
-    order_ = 0;
-    return updateFilters();
 }
 
 common::Error processor::updateFilters() {
@@ -104,6 +112,7 @@ common::Error processor::updateFilters() {
 }
 
 void processor::ProcessAudio(framework::process::Context& ctx) {
+    const common::AudioFloatMode floatMode;
     (void)updateFilters();
     const int channels =
         static_cast<int>(std::min<size_t>({2, ctx.Input.size(), ctx.Output.size()}));
@@ -115,7 +124,17 @@ void processor::ProcessAudio(framework::process::Context& ctx) {
         in[c] = ctx.Input[c].data();
         out[c] = ctx.Output[c].data();
     }
-    if (frames > 0 && channels_[0].up) {
+    bool bounded = true;
+    for (int c = 0; c < channels; ++c) {
+        bounded = bounded && dsp::shaper::WithinBound(in[c], static_cast<int>(frames));
+    }
+    if (!bounded && channels_[0].up) {
+        // NaN, an infinity or a value no audio reaches (a fault upstream):
+        // none of it enters the filters, the call is silent, and the effect
+        // starts again from silence, as freshly set up.
+        clearAudio();
+        for (int c = 0; c < channels; ++c) std::fill_n(out[c], frames, 0.0f);
+    } else if (frames > 0 && channels_[0].up) {
         if (mode_ == kind::published) {
             processPublished(in, out, channels, static_cast<int>(frames));
         } else {

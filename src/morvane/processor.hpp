@@ -91,6 +91,8 @@ class processor : public plugin::Processor,
     static constexpr int kChunk = 256;
 
     common::Error updateFilters();
+    // Filters, low-passes and the block delay line back to silence.
+    void clearAudio();
     void processPublished(const float* const in[2], float* const out[2], int channels, int frames);
     void processRetained(const float* const in[2], float* const out[2], int channels, int frames);
     void parameterChanged(uint32_t id, double normalized);
