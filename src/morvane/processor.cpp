@@ -81,10 +81,14 @@ void processor::clearAudio() {
     position_ = 0;
 }
 
-common::Error processor::updateFilters() {
-    const float n = static_cast<float>(controls_[0]->GetNormalized());
+int coefficientCount(double normalized) {
+    const float n = static_cast<float>(normalized);
     const float c = static_cast<float>(1 + 31 * static_cast<double>(n));
-    const int count = std::clamp(static_cast<int>(std::nearbyint(c)), 1, maxCoefficients);
+    return std::clamp(static_cast<int>(std::nearbyint(c)), 1, maxCoefficients);
+}
+
+common::Error processor::updateFilters() {
+    const int count = coefficientCount(controls_[0]->GetNormalized());
 
     const double b = static_cast<float>(controls_[1]->GetNormalized());
     double bandwidth;

@@ -103,6 +103,26 @@ TEST(FormatControl, FourSignificantDigitsAtMost) {
     for (const Case& c : cases) EXPECT_EQ(formatControl(c.plain), c.text) << c.plain;
 }
 
+// Through float twice, then ties to even: values a hair off a half in double
+// land on the half in float.
+TEST(CoefficientCount, RoundsThroughFloatTiesToEven) {
+    struct Case {
+        double normalized;
+        int count;
+    };
+    const Case cases[] = {
+        {0, 1},
+        {1, 32},
+        {7.5 / 31, 8},              // plain 8.5
+        {0.24193548397096776, 8},   // plain 8.5000000031: 9 in double arithmetic
+        {0.016129030858064514, 2},  // plain 1.4999999566: 1 in double arithmetic
+        {8.5 / 31, 10},             // plain 9.5
+        {-0.5, 1},
+        {1.5, 32},
+    };
+    for (const Case& c : cases) EXPECT_EQ(coefficientCount(c.normalized), c.count) << c.normalized;
+}
+
 // The rules of the coefficient count and the transition bandwidth.
 TEST(Processor, DerivesCountAndBandwidthFromTheParameters) {
     struct Case {
