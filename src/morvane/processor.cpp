@@ -186,10 +186,13 @@ void processor::processPublished(const float* const in[2], float* const out[2], 
                          {lanes, static_cast<size_t>(channels)}, stream, stream, full);
         for (int c = 0; c < channels; ++c) {
             channel& ch = channels_[c];
+            // Stream position t leaves at t - 16: from the last block's
+            // results while t < 16, then from what this pass processed.
             float* o = out[c] + done;
-            for (int k = 0; k < n; ++k) {
-                const int t = position_ + k;
-                o[k] = t < publishedBlock ? ch.output[t] : stream[c][t - publishedBlock];
+            const int early = std::clamp(publishedBlock - position_, 0, n);
+            std::copy_n(ch.output + position_, early, o);
+            if (early < n) {
+                std::copy_n(stream[c] + position_ + early - publishedBlock, n - early, o + early);
             }
             if (full > 0) std::copy_n(stream[c] + full - publishedBlock, publishedBlock, ch.output);
             std::copy_n(stream[c] + full, total - full, ch.pending);

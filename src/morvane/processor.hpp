@@ -97,7 +97,7 @@ class processor : public plugin::Processor,
     };
 
     // Host frames handled per pass of the block pipeline.
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = 512;
 
     common::Error updateFilters();
     // Filters, low-passes and the block delay line back to silence.
