@@ -376,9 +376,10 @@ allpass, so they act on the shaper's harmonics alone.
 What "Transition" means in hertz: the stopband begins a width w above
 24 kHz, and harmonics between 24 kHz and 24 kHz + w are only partly removed;
 they fold back to between 24 kHz − w and 24 kHz. The alias figures above use
-a 10 kHz sine, whose harmonics (30, 50, 70 kHz, ...) stay clear of that band
-at small Transition values; the higher the fundamental, the more a wide
-transition lets through. At 48 kHz (w scales with the sample rate):
+a 10 kHz sine, whose first harmonics above the band land at 30, 46 and
+26 kHz at the doubled rate (the 5th and 7th folded there by the shaper
+itself); other notes put theirs elsewhere, and the wider the band, the more
+of them it catches. At 48 kHz (w scales with the sample rate):
 
 {band_table()}
 ## The tanh curves
