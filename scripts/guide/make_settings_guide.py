@@ -306,13 +306,15 @@ def findings(alias, small, cpu, limits, curves):
     b, r, bd = small[(BLOCK, bn, bt)], small[(RETAINED, rn, rt)], small[(BLOCK,) + DEFAULTS[BLOCK]]
     text.append(
         f"\nIn short: **{RETAINED}** aliases least; with {rn} coefficients at Transition {rt:g} it is "
-        f"already at the limit of 2x oversampling at both levels, for {fmt(cpu[(RETAINED, rn, rt)])} ns "
+        f"already at the limit of 2x oversampling at both levels, for {fmt(per_count[RETAINED][rn])} ns "
         f"per frame and {fmt(r['delay_1k'], 1)} samples of delay. **{BLOCK}** cannot go below its "
         f"curve's floor, and reaches it with {bn} coefficients at Transition {bt:g}: in this test as "
         f"little aliasing as 32 coefficients, {fmt(b['delay_1k'], 1)} samples of delay at 1 kHz against "
-        f"{fmt(bd['delay_1k'], 1)} at its defaults, and less CPU. Few coefficients with a wide "
-        f"transition are the cheapest, and their aliasing is part of their sound; for bright material "
-        f"keep Transition small (see what it means in hertz below).")
+        f"{fmt(bd['delay_1k'], 1)} at its defaults, and {fmt(per_count[BLOCK][bn])} ns per frame "
+        f"against {fmt(per_count[BLOCK][DEFAULTS[BLOCK][0]])}. Few coefficients with a wide transition "
+        f"are the cheapest, and their aliasing is part of their sound; for bright material use 8 or "
+        f"more coefficients and a small Transition (what it means in hertz is below). CPU figures "
+        f"here are the lowest of each count's rows.")
     return "\n".join(text) + "\n"
 
 
@@ -376,9 +378,10 @@ allpass, so they act on the shaper's harmonics alone.
 What "Transition" means in hertz: the stopband begins a width w above
 24 kHz, and harmonics between 24 kHz and 24 kHz + w are only partly removed;
 they fold back to between 24 kHz − w and 24 kHz. The alias figures above use
-a 10 kHz sine, whose harmonics (30, 50, 70 kHz, ...) stay clear of that band
-at small Transition values; the higher the fundamental, the more a wide
-transition lets through. At 48 kHz (w scales with the sample rate):
+a 10 kHz sine, whose first harmonics above the band land at 30, 46 and
+26 kHz at the doubled rate (the 5th and 7th folded there by the shaper
+itself); other notes put theirs elsewhere, and the wider the band, the more
+of them it catches. At 48 kHz (w scales with the sample rate):
 
 {band_table()}
 ## The tanh curves
