@@ -7,7 +7,7 @@
 #include "clap/gui.hpp"
 #include "clap/tables.hpp"
 #include "common/format.hpp"
-#include "plugin/processor.hpp"
+#include "framework/effect/processor.hpp"
 
 namespace clap {
 
@@ -22,17 +22,17 @@ const T* hostExtension(const Host* host, const char* id) {
 }  // namespace
 
 Instance::Instance(const Host* host, const PluginDescriptor* desc,
-                   std::unique_ptr<plugin::Processor> processor)
+                   std::unique_ptr<framework::effect::Processor> processor)
     : host_(host), processor_(std::move(processor)) {
     FillPlugin(plugin_);
     plugin_.desc = desc;
     plugin_.plugin_data = this;
     params_ = processor_->GetParameters();
-    automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(processor_.get());
-    controller_ = dynamic_cast<plugin::ControllerParameterProcessor*>(processor_.get());
+    automation_ = dynamic_cast<framework::effect::AutomationParameterProcessor*>(processor_.get());
+    controller_ = dynamic_cast<framework::effect::ControllerParameterProcessor*>(processor_.get());
     // The program list registers its parameter so that the chunk carries the
     // same entries as in the other formats; hosts here never see it.
-    if (auto* provider = dynamic_cast<plugin::FactoryProgramProvider*>(processor_.get())) {
+    if (auto* provider = dynamic_cast<framework::effect::FactoryProgramProvider*>(processor_.get())) {
         auto programs = plugin::factoryPrograms::New(*provider, params_);
         common::MustOk(programs.err);
         programs_ = std::move(programs.value);
@@ -113,7 +113,7 @@ uint32_t Instance::Latency() const {
 
 bool Instance::StartProcessing() {
     if (!active_ || processing_ || !onAudioThread()) return false;
-    if (auto* p = dynamic_cast<plugin::ProcessingStateProcessor*>(processor_.get())) {
+    if (auto* p = dynamic_cast<framework::effect::ProcessingStateProcessor*>(processor_.get())) {
         if (p->SetProcessing(true)) return false;
     }
     if (programs_) programs_->setRunning(true);
@@ -123,7 +123,7 @@ bool Instance::StartProcessing() {
 
 void Instance::StopProcessing() {
     if (!processing_) return;
-    if (auto* p = dynamic_cast<plugin::ProcessingStateProcessor*>(processor_.get())) {
+    if (auto* p = dynamic_cast<framework::effect::ProcessingStateProcessor*>(processor_.get())) {
         (void)p->SetProcessing(false);
     }
     processing_ = false;

@@ -15,7 +15,7 @@
 #include "clap/outbox.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
+#include "framework/effect/processor.hpp"
 #include "plugin/programs.hpp"
 
 namespace clap {
@@ -38,7 +38,7 @@ class Instance {
   public:
     // Calls nothing of the host: host access starts in Init.
     Instance(const Host* host, const PluginDescriptor* desc,
-             std::unique_ptr<plugin::Processor> processor);
+             std::unique_ptr<framework::effect::Processor> processor);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -91,7 +91,7 @@ class Instance {
 
     const Host* host() const { return host_; }
     const HostExtensions& hostExtensions() const { return ext_; }
-    plugin::Processor* processor() const { return processor_.get(); }
+    framework::effect::Processor* processor() const { return processor_.get(); }
     framework::param::Parameter* listed(Id id) const;
     bool active() const { return active_; }
     bool processing() const { return processing_; }
@@ -106,10 +106,10 @@ class Instance {
     Plugin plugin_{};
     const Host* host_;
     HostExtensions ext_;
-    std::unique_ptr<plugin::Processor> processor_;
+    std::unique_ptr<framework::effect::Processor> processor_;
     framework::param::Registry* params_ = nullptr;
-    plugin::AutomationParameterProcessor* automation_ = nullptr;
-    plugin::ControllerParameterProcessor* controller_ = nullptr;
+    framework::effect::AutomationParameterProcessor* automation_ = nullptr;
+    framework::effect::ControllerParameterProcessor* controller_ = nullptr;
     std::unique_ptr<plugin::factoryPrograms> programs_;
     std::vector<framework::param::Parameter*> listed_;
     std::unique_ptr<framework::process::Context> ctx_;

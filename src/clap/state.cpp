@@ -41,9 +41,9 @@ bool readAll(const IStream* s, std::vector<uint8_t>& bytes) {
     }
 }
 
-framework::state::Manager managerOf(plugin::Processor* p) {
+framework::state::Manager managerOf(framework::effect::Processor* p) {
     framework::param::Registry* reg = p->GetParameters();
-    auto* stateful = dynamic_cast<plugin::StatefulProcessor*>(p);
+    auto* stateful = dynamic_cast<framework::effect::StatefulProcessor*>(p);
     if (stateful == nullptr) return framework::state::Manager(reg);
     return framework::state::Manager(
         reg, [stateful](framework::state::Writer& w) { return stateful->SaveCustomState(w); },
