@@ -95,7 +95,8 @@ const Plugin* factoryCreate(const PluginFactory*, const Host* host, const char* 
             if (host == nullptr || id == nullptr || !Compatible(host->clap_version)) return nullptr;
             for (const auto& e : lib().classes) {
                 if (e->id != id) continue;
-                std::unique_ptr<framework::effect::Processor> processor = e->plugin->CreateProcessor();
+                std::unique_ptr<framework::effect::Processor> processor =
+                    e->plugin->CreateProcessor();
                 if (!processor) return nullptr;
                 // No host call here: the host is first used in init.
                 auto* inst = new Instance(host, &e->desc, std::move(processor));

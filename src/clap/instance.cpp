@@ -32,7 +32,8 @@ Instance::Instance(const Host* host, const PluginDescriptor* desc,
     controller_ = dynamic_cast<framework::effect::ControllerParameterProcessor*>(processor_.get());
     // The program list registers its parameter so that the chunk carries the
     // same entries as in the other formats; hosts here never see it.
-    if (auto* provider = dynamic_cast<framework::effect::FactoryProgramProvider*>(processor_.get())) {
+    if (auto* provider =
+            dynamic_cast<framework::effect::FactoryProgramProvider*>(processor_.get())) {
         auto programs = plugin::factoryPrograms::New(*provider, params_);
         common::MustOk(programs.err);
         programs_ = std::move(programs.value);

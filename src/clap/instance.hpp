@@ -13,9 +13,9 @@
 #include "clap/abi.hpp"
 #include "clap/abi_ext.hpp"
 #include "clap/outbox.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
-#include "framework/effect/processor.hpp"
 #include "plugin/programs.hpp"
 
 namespace clap {
