@@ -36,30 +36,36 @@ float* channelOf(const AudioBuffer* buffers, uint32_t count, uint32_t c, float* 
 void Instance::collectEvents(const InputEvents* in, framework::process::Context& ctx) {
     if (in == nullptr || in->size == nullptr || in->get == nullptr) return;
     const uint32_t n = in->size(in);
+    const framework::param::Snapshot& params = params_->Lookup();
     for (uint32_t i = 0; i < n; ++i) {
         const EventParamValue* e = paramValue(in->get(in, i));
         if (e == nullptr || !std::isfinite(e->value)) continue;
-        framework::param::Parameter* p = params_->Lookup().Get(e->param_id);
+        framework::param::Parameter* p = params.Get(e->param_id);
         if (p == nullptr || (p->Flags & framework::param::IsProgramChange) != 0) continue;
         ctx.AddParameterChange({e->param_id, p->Normalize(e->value), e->header.time});
     }
 }
 
-void Instance::runStretch(const clap::Process& p, int64_t start, int64_t end) {
+void Instance::mapChannels(const clap::Process& p) {
+    for (uint32_t c = 0; c < 2; ++c) {
+        inBase_[c] = channelOf(p.audio_inputs, p.audio_inputs_count, c, silence_.data());
+    }
+    const AudioBuffer& out = p.audio_outputs[0];
+    outChannels_ = std::min<uint32_t>(out.channel_count, 2);
+    for (uint32_t c = 0; c < outChannels_; ++c) {
+        outBase_[c] = out.data32[c] != nullptr ? out.data32[c] : discard_.data();
+    }
+    ctx_->Input.resize(2);  // within the capacity reserved at activation
+    ctx_->Output.resize(outChannels_);
+}
+
+void Instance::runStretch(int64_t start, int64_t end) {
     framework::process::Context& ctx = *ctx_;
     const auto from = static_cast<size_t>(start);
     const auto n = static_cast<size_t>(end - start);
-    ctx.Input.clear();
-    ctx.Output.clear();
-    for (uint32_t c = 0; c < 2; ++c) {
-        float* in = channelOf(p.audio_inputs, p.audio_inputs_count, c, silence_.data());
-        ctx.Input.emplace_back(in + from, n);
-    }
-    const AudioBuffer& out = p.audio_outputs[0];
-    for (uint32_t c = 0; c < std::min<uint32_t>(out.channel_count, 2); ++c) {
-        float* o = out.data32[c] != nullptr ? out.data32[c] : discard_.data();
-        ctx.Output.emplace_back(o + from, n);
-    }
+    ctx.Input[0] = {inBase_[0] + from, n};
+    ctx.Input[1] = {inBase_[1] + from, n};
+    for (uint32_t c = 0; c < outChannels_; ++c) ctx.Output[c] = {outBase_[c] + from, n};
     ctx.SetNumSamples(static_cast<int64_t>(n));
     processor_->ProcessAudio(ctx);
 }
@@ -75,6 +81,7 @@ int32_t Instance::Process(const clap::Process& p) {
     ctx.ResetParameterChanges();
     collectEvents(p.in_events, ctx);
     sendEdits(p.out_events, 0);
+    mapChannels(p);
 
     const int64_t n = frames;
     if (ctx.HasParameterChanges()) {
@@ -84,7 +91,7 @@ int32_t Instance::Process(const clap::Process& p) {
         for (const ParameterChange& change : ctx.GetParameterChanges()) {
             const int64_t o = std::min(change.SampleOffset, n);
             if (last < o) {
-                runStretch(p, last, o);
+                runStretch(last, o);
                 last = o;
             }
             framework::param::Parameter* param = params.Get(change.ParamID);
@@ -93,9 +100,9 @@ int32_t Instance::Process(const clap::Process& p) {
             if (automation_ != nullptr)
                 automation_->AutomationParameterChanged(change.ParamID, value);
         }
-        if (last < n) runStretch(p, last, n);
+        if (last < n) runStretch(last, n);
     } else {
-        runStretch(p, 0, n);
+        runStretch(0, n);
     }
     // Outputs beyond the effect's two channels are silent.
     const AudioBuffer& out = p.audio_outputs[0];
