@@ -48,8 +48,12 @@ class Window {
     virtual void Focus() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     virtual void RequestClipboardText() = 0;
-    // Opens the popup list window at (x, y) with size (w, h), logical units.
-    virtual bool OpenList(double x, double y, double w, double h) = 0;
+    // Opens the popup list window for a list of w by h units that the control
+    // at `opener` opened, beside the opener and never over it while a row fits
+    // (placeList). Answers where the list is shown, in the panel's units (its
+    // height may be shorter than h: whole rows), or nothing when it could not
+    // open. The panel paints it (InvalidateList) once it knows where it is.
+    virtual std::optional<rect> OpenList(rect opener, double w, double h) = 0;
     virtual void InvalidateList() = 0;
     virtual void CloseList() = 0;
 };
@@ -112,6 +116,14 @@ struct list {
     double height = 0;
     int hover = 0;
     int down = -1;  // row under a pending press
+    // Where it is shown, in the panel's units; shorter than `height` when
+    // the screen has no room for all rows, which then scroll.
+    rect at;
+    int top = 0;  // the first row shown
+    rect opener;  // the control that opened it, in list units
+
+    // Rows shown at once.
+    int shownRows() const;
 };
 
 // What is painted per widget; also kept to detect changes.
@@ -220,6 +232,9 @@ class Panel {
     void nextFocus(bool back);
     bool listKey(const ui::native::Event& e);
     int listRowAt(double x, double y) const;
+    // Scrolls the open list by `rows` (clamped) or so that `row` is shown.
+    void scrollList(int rows);
+    void showRow(int row);
     void nudgeHeld();
     std::vector<look> looks() const;
     look lookOf(const widget& w) const;

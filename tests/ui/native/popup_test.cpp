@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -43,7 +43,7 @@ class PopupTest : public ::testing::Test {
         return w->OpenPopup({at, atPointer, size, "Coefficients", rec.handler()});
     }
 
-    static xcb_window_t id(Window& p) { return static_cast<x11Window*>(p.backend())->id; }
+    static xcb_window_t id(Window& p) { return x11Of(p)->id; }
 
     Point position(Window& p) {
         auto* g =
@@ -144,7 +144,7 @@ TEST_F(PopupTest, RefusedGrabLeavesNoPopupBehind) {
     EXPECT_TRUE(r.err.Is(ErrPopupGrab)) << r.err.message();
     EXPECT_FALSE(r.value);
     EXPECT_EQ(conn->children(conn->root()).size(), rootChildren);
-    EXPECT_TRUE(static_cast<x11Window*>(w->backend())->popups.empty());
+    EXPECT_TRUE(x11Of(*w)->popups.empty());
 }
 
 TEST_F(PopupTest, ClosingTheOwnerClosesItsPopups) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -58,7 +58,7 @@ class WindowTest : public ::testing::TestWithParam<int> {
         return r.value;
     }
 
-    static x11Window& x11(Window& w) { return *static_cast<x11Window*>(w.backend()); }
+    static x11Window& x11(Window& w) { return *x11Of(w); }
 
     void expectShows(Window& w, const Frame& f, int width, int height) {
         const auto px = ReadPixels(*conn, x11(w).id, 0, 0, width, height);
@@ -239,12 +239,12 @@ TEST(WindowVisualTest, ChildTakesTheParentsVisualDepthAndColormap) {
     ASSERT_TRUE(r.value->Present(f.img).ok());
     r.value->Pump(1);
     const auto px =
-        ReadPixels(conn, static_cast<x11Window*>(r.value->backend())->id, 0, 0, 200, 100);
+        ReadPixels(conn, x11Of(*r.value)->id, 0, 0, 200, 100);
     ASSERT_EQ(px.values.size(), 200u * 100u);
     EXPECT_EQ(px.at(10, 10), 0xFF336699u);  // the fill byte makes the pixel opaque
     EXPECT_EQ(px.at(150, 50), 0xFFFFFFFFu);
     auto* attrs = xcb_get_window_attributes_reply(
-        c, xcb_get_window_attributes(c, static_cast<x11Window*>(r.value->backend())->id), nullptr);
+        c, xcb_get_window_attributes(c, x11Of(*r.value)->id), nullptr);
     ASSERT_NE(attrs, nullptr);
     EXPECT_EQ(attrs->visual, visual);
     EXPECT_EQ(attrs->colormap, cmap);
