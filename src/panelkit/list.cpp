@@ -185,7 +185,8 @@ void Panel::PaintList(const Image& image, double scale) {
         // A thin bar at the right edge shows which part of the rows is shown.
         const double track = height - 2 * listMargin;
         popup_.round(colorQuiet,
-                     {l.width - 3.5, listMargin + track * l.top / rows, 2, track * shown / rows}, 1);
+                     {l.width - 3.5, listMargin + track * l.top / rows, 2, track * shown / rows},
+                     1);
     }
     const int chosen = c.entry(value(c));
     for (int i = l.top; i < std::min(rows, l.top + shown); ++i) {

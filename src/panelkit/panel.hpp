@@ -35,6 +35,9 @@ inline constexpr double dragRange = 200;
 inline constexpr double fineDrag = 10;
 // Code points a text entry holds at most.
 inline constexpr std::size_t entryLimit = 24;
+// Units between an entry's box and a text that does not fit; the text is
+// clipped half that far inside the box.
+inline constexpr double entryPad = 4;
 inline constexpr double listRow = 24;
 inline constexpr double listMargin = 4;
 
@@ -107,6 +110,9 @@ struct entry {
     // The selection runs between anchor and caret.
     std::size_t anchor = 0;
     std::string before;
+    // Units the text is moved left when it is wider than the box: it then
+    // starts at the box's padding and scrolls so that the caret stays shown.
+    double scroll = 0;
 };
 
 // The open popup list.
@@ -199,6 +205,8 @@ class Panel {
     void erase(int d);
     double offset(std::size_t i, rect box) const;
     void place(double x, rect box);
+    // Scrolls the entry's text so that the caret is shown.
+    void follow();
     bool clipboardKey(char32_t letter);
 
     // Popup list.

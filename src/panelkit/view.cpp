@@ -256,8 +256,8 @@ std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context
     o.Scalable = true;
     o.BackingResolution = true;
     // A host that stretches the window sees the panel's own background past its edge.
-    o.Background = uint32_t(colorBackground.R) << 16 | uint32_t(colorBackground.G) << 8 |
-                   colorBackground.B;
+    o.Background =
+        uint32_t(colorBackground.R) << 16 | uint32_t(colorBackground.G) << 8 | colorBackground.B;
     return editorkit::New(context, std::make_shared<editor>(std::move(panel)), std::move(o));
 }
 
