@@ -109,7 +109,6 @@ TEST_F(EntryTest, PressesPlaceTheCaretOrApplyElsewhere) {
     EXPECT_EQ(params->calls, (Calls{"begin 0", "perform 0 0.255", "end 0"}));
 }
 
-
 // A text wider than its box scrolls: what is painted stays inside the box and
 // the caret stays shown, in the dial's value box and in the choice's field.
 TEST(EntryScrollTest, LongTextStaysInItsBoxAndKeepsTheCaretShown) {
