@@ -3,8 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <thread>
+#include <array>
 #include <cstdlib>
+#include <thread>
 
 #include "native_fixture.hpp"
 #include "ui/native/x11_window_p.hpp"
@@ -128,6 +129,18 @@ TEST_F(PopupTest, PopupIsClampedOntoTheScreen) {
         EXPECT_EQ(position(*r.value), c.want) << c.at.X << "," << c.at.Y;
         r.value->Close();
     }
+}
+
+TEST_F(PopupTest, ScreenAreaIsTheScreenInTheWindowsCoordinates) {
+    EXPECT_EQ(w->ScreenArea().Width, 1280);
+    EXPECT_EQ(w->ScreenArea().Height, 1024);
+    const uint32_t at[2] = {30, 700};
+    xcb_configure_window(conn->get(), host->id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    conn->sync();
+    const Rect r = w->ScreenArea();
+    EXPECT_EQ((std::array{r.X, r.Y, r.Width, r.Height}), (std::array{-30, -700, 1280, 1024}));
+    w->Close();
+    EXPECT_EQ(w->ScreenArea().Width, 0) << "closed";
 }
 
 TEST_F(PopupTest, RefusedGrabLeavesNoPopupBehind) {

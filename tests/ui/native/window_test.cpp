@@ -46,8 +46,10 @@ class WindowTest : public ::testing::TestWithParam<int> {
     }
 
     std::shared_ptr<Window> open(Size size = {300, 158}, InputMask input = InputKeyboard,
-                                 bool passive = false, uint32_t parent = 0) {
+                                 bool passive = false, uint32_t parent = 0,
+                                 uint32_t background = 0) {
         Options o;
+        o.Background = background;
         o.Size = size;
         o.Title = "Morvane";
         o.Input = input;
@@ -194,6 +196,26 @@ TEST_P(WindowTest, PassiveWindowShowsFramesAsItsBackground) {
     EXPECT_EQ(CountThreads(), threads - 1);  // the drain task ended
 }
 
+TEST_P(WindowTest, AStretchedWindowShowsItsBackgroundAndKeepsTheFrame) {
+    auto w = open({100, 50}, InputKeyboard, false, 0, 0x1D1D1F);
+    Frame f(100, 50, [](int, int) { return 0xF2A93BFFu; });
+    ASSERT_TRUE(w->Present(f.img).ok());
+    w->Pump(256);
+    // A host sizes the child itself; the window's own idea of its size stays.
+    const uint32_t dims[2] = {160, 80};
+    xcb_configure_window(conn->get(), x11(*w).id, x11SizeMask, dims);
+    conn->sync();
+    const auto px = ReadPixels(*conn, x11(*w).id, 0, 0, 160, 80);
+    ASSERT_EQ(px.values.size(), 160u * 80u);
+    for (auto [x, y] : {std::pair{0, 0}, {99, 49}}) {
+        EXPECT_EQ(px.at(x, y), expectedPixel(px, 0xF2A93BFF)) << "frame kept at " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{100, 0}, {159, 79}, {0, 50}}) {
+        EXPECT_EQ(px.at(x, y), expectedPixel(px, 0x1D1D1FFF)) << "background at " << x << "," << y;
+    }
+    EXPECT_EQ(w->GetSize(), (Size{100, 50}));
+}
+
 TEST_P(WindowTest, DestroyedParentIsReportedByTheNextPump) {
     auto w = open();
     w->Pump(256);
@@ -238,8 +260,7 @@ TEST(WindowVisualTest, ChildTakesTheParentsVisualDepthAndColormap) {
     Frame f(200, 100, [](int x, int) { return x < 100 ? 0x336699FFu : 0xFFFFFF00u; });
     ASSERT_TRUE(r.value->Present(f.img).ok());
     r.value->Pump(1);
-    const auto px =
-        ReadPixels(conn, x11Of(*r.value)->id, 0, 0, 200, 100);
+    const auto px = ReadPixels(conn, x11Of(*r.value)->id, 0, 0, 200, 100);
     ASSERT_EQ(px.values.size(), 200u * 100u);
     EXPECT_EQ(px.at(10, 10), 0xFF336699u);  // the fill byte makes the pixel opaque
     EXPECT_EQ(px.at(150, 50), 0xFFFFFFFFu);
@@ -325,6 +346,9 @@ TEST(WindowServerTest, ServerGoingAwayGivesCleanErrors) {
     testsupport::x11::StopServer(24);
     Frame f(40, 30, [](int, int) { return 0xFFu; });
     EXPECT_EQ(w.Pump(256), 0);
+    EXPECT_EQ(rec.count(EventDestroyed), 1) << "the pump that found the connection dead";
+    EXPECT_EQ(w.Pump(256), 0);
+    EXPECT_EQ(rec.count(EventDestroyed), 1) << "said once";
     EXPECT_FALSE(w.Present(f.img).ok());
     EXPECT_FALSE(w.Alive());
     EXPECT_FALSE(w.Capture());
