@@ -61,7 +61,8 @@ panelkit::Layout editorLayout(const processor& p) {
     return layout;
 }
 
-std::unique_ptr<plugin::EditorView> processor::CreateEditor(const plugin::EditorContext& ctx) {
+std::unique_ptr<framework::effect::EditorView> processor::CreateEditor(
+    const framework::effect::EditorContext& ctx) {
     return panelkit::NewEditor(ctx, panelkit::RegistrySource(params_), editorLayout(*this));
 }
 

@@ -183,8 +183,8 @@ void processor::parameterChanged(uint32_t id, double normalized) {
     transitionReset_.store(id == countID);
 }
 
-plugin::FactoryProgramList processor::FactoryPrograms() {
-    return plugin::FactoryProgramList{0, "Factory Programs", programID, {"Init"}, 0};
+framework::effect::FactoryProgramList processor::FactoryPrograms() {
+    return framework::effect::FactoryProgramList{0, "Factory Programs", programID, {"Init"}, 0};
 }
 
 }  // namespace morvane

@@ -13,9 +13,9 @@
 #include "dsp/resample/allpass2x.hpp"
 #include "dsp/shaper/pipeline.hpp"
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "morvane/product.hpp"
-#include "plugin/processor.hpp"
 
 namespace morvane {
 
@@ -33,12 +33,12 @@ std::string formatControl(double plain);
 // The first-order low-pass at 0.475 of the doubled rate, shared by all instances.
 const dsp::biquad::Coefficients& lowpassCoefficients();
 
-class processor : public plugin::Processor,
-                  public plugin::FactoryProgramProvider,
-                  public plugin::ControllerParameterProcessor,
-                  public plugin::AutomationParameterProcessor,
-                  public plugin::StatefulProcessor,
-                  public plugin::EditorProvider {
+class processor : public framework::effect::Processor,
+                  public framework::effect::FactoryProgramProvider,
+                  public framework::effect::ControllerParameterProcessor,
+                  public framework::effect::AutomationParameterProcessor,
+                  public framework::effect::StatefulProcessor,
+                  public framework::effect::EditorProvider {
   public:
     explicit processor(kind mode);
 
@@ -50,7 +50,7 @@ class processor : public plugin::Processor,
     int32_t GetTailSamples() override { return 0; }
     void ProcessAudio(framework::process::Context& ctx) override;
 
-    plugin::FactoryProgramList FactoryPrograms() override;
+    framework::effect::FactoryProgramList FactoryPrograms() override;
     void ApplyFactoryProgram(int32_t) override {}
 
     void ControllerParameterChanged(uint32_t id, double normalized) override {
@@ -64,7 +64,8 @@ class processor : public plugin::Processor,
     common::Error LoadCustomState(framework::state::Reader& r) override;
 
     // The editor of editor.cpp.
-    std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& ctx) override;
+    std::unique_ptr<framework::effect::EditorView> CreateEditor(
+        const framework::effect::EditorContext& ctx) override;
 
     kind mode() const { return mode_; }
     // "Number of Coeffs" and "Transition".
