@@ -204,6 +204,8 @@ TEST_F(KeysTest, APressOrReleaseAtTheOpenerIsNoChoiceEvenUnderTheList) {
     // The opening press's release and a second click at the arrow, in list units.
     panel->ListEvent(pointer(native::EventPointerUp, 61, 33));
     EXPECT_TRUE(panel->openedList()) << "the release of the opening press";
+    panel->ListEvent(pointer(native::EventPointerUp, 20, 4 + 24 * 6 + 12));
+    EXPECT_TRUE(panel->openedList()) << "nor when dragged onto a row";
     panel->ListEvent(pointer(native::EventPointerMove, 61, 33));
     panel->ListEvent(pointer(native::EventPointerDown, 61, 33));
     EXPECT_FALSE(panel->openedList()) << "a press at the opener closes the list";
