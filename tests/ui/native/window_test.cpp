@@ -343,9 +343,21 @@ TEST(WindowServerTest, ServerGoingAwayGivesCleanErrors) {
     auto r = Open(PlatformX11, host.id(), o);
     ASSERT_TRUE(r.err.ok()) << r.err.message();
     auto& w = *r.value;
+    // An open popup hears of it first and closes itself from its handler, as the list does.
+    Recorder popupRec;
+    std::shared_ptr<Window> popup;
+    popupRec.use = [&](const Event& e) {
+        if (e.Kind == EventDestroyed) popup->Close();
+        return true;
+    };
+    auto pr = w.OpenPopup({{0, 0}, false, {20, 20}, "", popupRec.handler()});
+    ASSERT_TRUE(pr.err.ok()) << pr.err.message();
+    popup = pr.value;
     testsupport::x11::StopServer(24);
     Frame f(40, 30, [](int, int) { return 0xFFu; });
     EXPECT_EQ(w.Pump(256), 0);
+    EXPECT_EQ(popupRec.count(EventDestroyed), 1);
+    EXPECT_TRUE(popup->Closed());
     EXPECT_EQ(rec.count(EventDestroyed), 1) << "the pump that found the connection dead";
     EXPECT_EQ(w.Pump(256), 0);
     EXPECT_EQ(rec.count(EventDestroyed), 1) << "said once";
