@@ -41,8 +41,9 @@ double widthOf(std::u32string_view s) {
 double entryOffset(const entry& e, std::size_t i, rect box) {
     const std::u32string_view t = e.text;
     const double whole = widthOf(t);
-    if (whole <= box.w - 2 * entryPad)
+    if (whole <= box.w - 2 * entryPad) {
         return box.x + box.w / 2 - whole / 2 + widthOf(t.substr(0, i));
+    }
     return box.x + entryPad - e.scroll + widthOf(t.substr(0, i));
 }
 
