@@ -142,6 +142,7 @@ TEST(PlaceListTest, BelowElseAboveElseShortenedBesideTheOpener) {
         // Scale 2 on a 768-pixel screen: 354 pixels below, 358 above.
         {"shortened above", 2, {-100, -200, 1024, 768}, {248, -194, 144, 352}, 176},
         {"shortened below", 2, {-100, 0, 1024, 768}, {248, 214, 144, 544}, 272},
+        {"scale 1.5, shortened above", 1.5, {-100, -300, 1024, 600}, {186, -289, 108, 408}, 272},
         {"pushed left", 1, {0, 0, 150, 1024}, {78, 107, 72, 296}, 296},
         {"no room at all: one row", 1, {0, 80, 300, 26}, {124, 107, 72, 32}, 32},
     };
