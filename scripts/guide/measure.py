@@ -1,8 +1,10 @@
 """Measurements of the effect through the built bundle, for the settings guide.
 
-Everything here renders through `morvane-render`, which loads the bundle as a
-host does, so the figures are what users get. The analysis functions work on
-plain arrays and are checked on synthetic signals by test_settings.py.
+The measurements render through `morvane-render`, which loads the bundle as a
+host does, so the figures are what users get; the filter responses and the
+tanh curves come from the effect's own code through `morvane-guide`. The
+analysis functions work on plain arrays and are checked on synthetic signals
+by test_settings.py.
 """
 
 import os
@@ -35,8 +37,8 @@ PERIOD = RATE
 GROUP_DELAY_SPAN = 50  # Hz each side of the frequency: the phase slope is fitted over it
 
 # The CPU measurement: white noise at -12 dBFS (no silence, so no subnormal
-# tails); every setting is timed once per round, and the best of the rounds
-# counts, so that a busy spell on a shared machine hits no setting twice.
+# tails); every setting is timed once per round and the best round counts,
+# so a busy spell on a shared machine spoils one round of a setting, not all.
 CPU_SECONDS = 5
 
 
