@@ -1,13 +1,13 @@
 // Prints the moduleinfo.json of a built plug-in module: loads it as a host
-// does for the factory and class IDs, and takes each class's version and
-// sub-categories from the product's own class descriptions.
-#include <dlfcn.h>
-
+// does (through the VST3 host library) for the factory and class IDs, and
+// takes each class's version and sub-categories from the product's own class
+// descriptions.
 #include <cstdio>
 #include <string>
 
 #include "common/format.hpp"
 #include "morvane/product.hpp"
+#include "tools/host/vst3/module.hpp"
 #include "vst3/factory.hpp"
 
 namespace {
@@ -50,18 +50,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const plugin::Product product = morvane::Product();
-    void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        std::fprintf(stderr, "moduleinfo: %s\n", dlerror());
+    vst3host::Module module;
+    if (common::Error err = module.Open(argv[1])) {
+        std::fprintf(stderr, "moduleinfo: %s\n", err.message().c_str());
         return 1;
     }
-    using GetFactory = vst3::IPluginFactory* (*)();
-    auto get = reinterpret_cast<GetFactory>(dlsym(lib, "GetPluginFactory"));
-    vst3::IPluginFactory* f = get != nullptr ? get() : nullptr;
-    if (f == nullptr) {
-        std::fprintf(stderr, "moduleinfo: no plug-in factory\n");
-        return 1;
-    }
+    vst3::IPluginFactory* f = module.factory();
     vst3::PFactoryInfo fi{};
     f->lpVtbl->getFactoryInfo(f, &fi);
     std::string out = "{\n";
@@ -94,6 +88,5 @@ int main(int argc, char** argv) {
     }
     out += "  ]\n}\n";
     std::fputs(out.c_str(), stdout);
-    f->lpVtbl->release(f);
     return 0;
 }

@@ -34,7 +34,7 @@ void fill(Block& b) {
     b.changes.add(1, c);
     b.changes.add(testhost::kProgram, {{100, 1.0}, {300, 0.0}});
     for (int i = 0; i < 4; ++i) {
-        b.events.events.push_back(testhost::EventList::NoteOn(i * 100 + 7, 0, 60 + i, 0.8f));
+        b.events.events.push_back(vst3host::EventList::NoteOn(i * 100 + 7, 0, 60 + i, 0.8f));
     }
 }
 
