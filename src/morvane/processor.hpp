@@ -27,6 +27,15 @@ inline constexpr uint32_t programID = 2;
 
 constinit inline const common::Error errCustomState{"Morvane: invalid custom state"};
 
+// The coefficient count "Number of Coeffs" stands for, 1 to 32, from its
+// normalised value: the value rounded to float, 1 + 31 n rounded to float,
+// then the nearest integer, ties to even. The two float round trips decide
+// on which side of a half a value falls (a plain value a hair above 8.5 in
+// double can come out at exactly 8.5 in float, and so give 8, not 9), so
+// everything that shows or uses the count must derive it through the same
+// steps, or the editor could show a count the filters do not run.
+int coefficientCount(double normalized);
+
 // The value text of both parameters: at most four significant digits.
 std::string formatControl(double plain);
 
@@ -89,9 +98,11 @@ class processor : public framework::effect::Processor,
     };
 
     // Host frames handled per pass of the block pipeline.
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = 512;
 
     common::Error updateFilters();
+    // Filters, low-passes and the block delay line back to silence.
+    void clearAudio();
     void processPublished(const float* const in[2], float* const out[2], int channels, int frames);
     void processRetained(const float* const in[2], float* const out[2], int channels, int frames);
     void parameterChanged(uint32_t id, double normalized);
