@@ -143,7 +143,7 @@ TEST_F(ViewTest, TimerHandlerAnswersItsInterfacesAndIgnoresTicksAfterStop) {
     t->lpVtbl->release(t);
     obj = &obj;
     EXPECT_EQ(t->lpVtbl->queryInterface(t, nullptr, &obj), vst3::kInvalidArgument);
-    EXPECT_EQ(obj, &obj) << "untouched when the id is absent";
+    EXPECT_EQ(obj, nullptr) << "cleared like every other face's";
     EXPECT_EQ(t->lpVtbl->queryInterface(t, vst3::kIPlugViewIid.data(), &obj), vst3::kNoInterface);
     EXPECT_EQ(obj, nullptr);
 
