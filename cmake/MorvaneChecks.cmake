@@ -53,7 +53,8 @@ function(morvane_write_target_graph file)
 endfunction()
 
 # morvane_header_check(NAME ROOT root DIRS dir... DEPS target...)
-# An object library with one generated source per header (*.hpp) under the
+# An object library with one generated source per public header (*.hpp but
+# not *_p.hpp) under the
 # DIRS, each including only that header: a header that does not compile on
 # its own fails the build. Include paths are those of `root`; DEPS bring the
 # usage requirements (include folders, definitions) the headers need.
@@ -62,6 +63,8 @@ function(morvane_header_check name)
   set(sources "")
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_ROOT}/${d}/*.hpp)
+    # NAME_p.hpp is private to its folder, included only beside it.
+    list(FILTER headers EXCLUDE REGEX "_p\\.hpp$")
     foreach(h IN LISTS headers)
       file(RELATIVE_PATH rel ${ARG_ROOT} ${h})
       set(tu ${CMAKE_CURRENT_BINARY_DIR}/${name}/${rel}.cpp)

@@ -10,7 +10,9 @@ every target's files, and fails (exit 1) on
   - an include of a header owned by a library the including target does not
     link: directly for the libraries under src/ and tools/host/ (each lists
     exactly what it uses), through its links for every other target;
-  - a library under src/ or tools/host/ linking one of ours it does not use.
+  - a library under src/ or tools/host/ linking one of ours it does not use;
+  - an include of a private header (NAME_p.hpp) from outside its folder and
+    the tests and benchmarks that mirror it.
 
 A header is owned by the targets that build the .cpp beside it with the same
 name, else by the src/ or tools/host/ library of its folder or the nearest
@@ -150,6 +152,17 @@ def files_of(name, targets, owners, root):
     return files
 
 
+def beside(header, path, root):
+    """Whether `path` is in the header's folder or in the tests or benchmarks
+    that mirror it."""
+    folder = os.path.relpath(os.path.dirname(header), root)
+    at = os.path.relpath(os.path.dirname(path), root)
+    for tree in ("tests/", "bench/"):
+        if at.startswith(tree):
+            at = "src/" + at[len(tree):]
+    return at == folder
+
+
 def includes_of(path, planted):
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -208,6 +221,11 @@ def main(argv):
                     if header not in seen:
                         seen.add(header)
                         todo.append(header)
+                    continue
+                if header.endswith("_p.hpp") and not beside(header, path, root):
+                    problems.append("%s: %s includes \"%s\", private to %s" % (
+                        name, os.path.relpath(path, root), inc,
+                        os.path.relpath(os.path.dirname(header), root)))
                     continue
                 if name in own or os.path.dirname(header) in own_folders:
                     continue

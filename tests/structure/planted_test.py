@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The dependency check passes on the tree as it is and fails on each fault
-planted into it: cycles, upward and sideways includes, unused links.
+planted into it: cycles, upward and sideways includes, private headers used
+outside their folder, unused links.
 
   planted_test.py CHECKER GRAPH SOURCE_ROOT
 """
@@ -27,6 +28,10 @@ CASES = [
     ("a test reaching past its links",
      ["--plant-include", "tests/common/error_test.cpp", "ui/native/window.hpp"], 1,
      "which common_test does not reach through its links"),
+    ("a private header used outside its folder",
+     ["--plant-include", "src/panelkit/panel.cpp", "ui/native/x11_errors_p.hpp"], 1,
+     'morvane_panelkit: src/panelkit/panel.cpp includes "ui/native/x11_errors_p.hpp", private to'
+     " src/ui/native"),
     ("a link nothing uses", ["--plant-edge", "morvane_fontstore", "morvane_vst3"], 1,
      "morvane_fontstore: links morvane_vst3 but includes nothing of it"),
 ]
