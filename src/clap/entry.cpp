@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "clap/abi.hpp"
+#include "clap/abi/core.hpp"
 #include "clap/instance.hpp"
 #include "morvane/product.hpp"
 #include "plugin/guard.hpp"

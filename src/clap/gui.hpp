@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "clap/abi_ext.hpp"
+#include "clap/abi/ext.hpp"
 #include "framework/effect/editor.hpp"
 #include "framework/effect/editor_parameters.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "clap/abi.hpp"
-#include "clap/abi_ext.hpp"
+#include "clap/abi/core.hpp"
+#include "clap/abi/ext.hpp"
 #include "clap/outbox.hpp"
 #include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <span>
 
-#include "clap/abi_ext.hpp"
+#include "clap/abi/ext.hpp"
 #include "clap/gui.hpp"
 #include "clap/gui_tables.hpp"
 #include "clap/instance.hpp"

@@ -3,7 +3,7 @@
 // plug-in object and answers a neutral value when anything fails.
 #pragma once
 
-#include "clap/abi.hpp"
+#include "clap/abi/core.hpp"
 
 namespace clap {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "alloc/counting_allocator.hpp"
 #include "fixture.hpp"
-#include "host/counting_allocator.hpp"
 #include "process_lock_counter.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ struct Block {
 // The counters see what the module does: a state save allocates and locks.
 TEST(Counters, SeeTheModule) {
     claptest::Session s(claptest::kBlockId);
-    testhost::AllocationCount allocations;
+    testalloc::AllocationCount allocations;
     testhost::LockCount locks;
     ASSERT_FALSE(s.plugin.Save().err);
     EXPECT_GT(allocations.count(), 0);
@@ -50,7 +50,7 @@ TEST(AudioThread, NoAllocationNoLock) {
         ASSERT_EQ(s.plugin.Process(b.io, b.io, 512, b.events, &b.out), clap::kProcessContinue);
         long allocations = 0, locks = 0;
         for (int call = 0; call < 50; ++call) {
-            testhost::AllocationCount a;
+            testalloc::AllocationCount a;
             testhost::LockCount l;
             ASSERT_EQ(s.plugin.Process(b.io, b.io, 512, b.events, &b.out), clap::kProcessContinue);
             s.plugin.Flush(b.events, &b.out);

@@ -1,6 +1,6 @@
 // The CLAP build sounds exactly as the VST3 build: both classes, the same
 // input, settings and automation, at two block sizes, compared bit for bit
-// (the VST3 bundle driven by the render tool's host side). Events a CLAP
+// (the VST3 bundle driven by the VST3 host library). Events a CLAP
 // host may add that mean nothing here travel along and must change nothing.
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "tools/render/host_objects.hpp"
-#include "tools/render/instance.hpp"
-#include "tools/render/module_loader.hpp"
+#include "tools/host/vst3/changes.hpp"
+#include "tools/host/vst3/instance.hpp"
+#include "tools/host/vst3/module.hpp"
 #include "tools/render/signal.hpp"
 
 namespace {
@@ -44,13 +44,13 @@ struct Output {
 };
 
 Output renderVst3(const std::string& className, const render::Audio& in, int32_t block) {
-    render::Module module;
+    vst3host::Module module;
     Output out{std::vector<float>(in.frames()), std::vector<float>(in.frames())};
     if (common::Error err = module.Open(claptest::Vst3BundlePath())) {
         ADD_FAILURE() << err.message();
         return out;
     }
-    const render::ClassEntry* cls = nullptr;
+    const vst3host::ClassEntry* cls = nullptr;
     for (const auto& c : module.classes()) {
         if (c.name == className) cls = &c;
     }
@@ -58,11 +58,11 @@ Output renderVst3(const std::string& className, const render::Audio& in, int32_t
         ADD_FAILURE() << "no VST3 class " << className;
         return out;
     }
-    render::Instance inst;
+    vst3host::Instance inst;
     if (common::Error err = inst.Create(module, *cls)) ADD_FAILURE() << err.message();
     for (const Point& p : kSettings) inst.SetNormalized(p.id, normalized(p.id, p.plain));
     if (common::Error err = inst.Start(in.rate, block, 0)) ADD_FAILURE() << err.message();
-    render::ParameterChanges changes;
+    vst3host::ParameterChanges changes;
     for (size_t pos = 0; pos < in.frames(); pos += static_cast<size_t>(block)) {
         const auto n = static_cast<int32_t>(std::min<size_t>(block, in.frames() - pos));
         changes.Clear();

@@ -10,8 +10,8 @@
 #include "fixture.hpp"
 #include "host/instance.hpp"
 #include "host/loader.hpp"
-#include "host/stream.hpp"
 #include "tools/host/clap/streams.hpp"
+#include "tools/host/vst3/stream.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 class Vst3Side {
   public:
     Vst3Side() {
-        module_ = testhost::Module::Load(testhost::BundleModulePath());
+        module_ = testhost::LoadModule(testhost::BundleModulePath());
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
     ~Vst3Side() {
@@ -86,7 +86,7 @@ TEST_P(ClapState, SameChunkAsVst3AndMovesBothWays) {
     EXPECT_EQ(clap.host.record.rescanFlags, clap::kParamRescanValues);
 
     // CLAP -> VST3.
-    testhost::MemoryStream s(chunk);
+    vst3host::MemoryStream s(chunk);
     ASSERT_EQ(other->setState(s), vst3::kResultOk);
     EXPECT_DOUBLE_EQ(other->param(claptest::kCount), 11.0 / 31);
     EXPECT_DOUBLE_EQ(other->param(claptest::kTransition), 0.4);

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "host/handler.hpp"
+#include "tools/host/vst3/handler.hpp"
 #include "host/loader.hpp"
-#include "host/plugframe.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "host/plugview.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
@@ -47,7 +47,7 @@ struct Geometry {
 class EditorHosts : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        module_ = testhost::Module::Load(testhost::BundleModulePath()).release();
+        module_ = testhost::LoadModule(testhost::BundleModulePath()).release();
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
     static void TearDownTestSuite() {
@@ -168,8 +168,8 @@ class EditorHosts : public ::testing::Test {
     std::unique_ptr<testsupport::x11::Process> server_;
     std::unique_ptr<testsupport::x11::Connection> conn_;
     std::unique_ptr<testsupport::x11::HostWindow> host_;
-    testhost::PlugFrame frame_;
-    testhost::ComponentHandler handler_;
+    vst3host::PlugFrame frame_;
+    vst3host::ComponentHandler handler_;
     vst3::IComponent* comp_ = nullptr;
     vst3::IEditController* ctl_ = nullptr;
     testhost::View view_{nullptr};

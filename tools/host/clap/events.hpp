@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "clap/abi.hpp"
+#include "clap/abi/core.hpp"
 
 namespace claphost {
 

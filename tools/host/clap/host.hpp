@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "clap/abi.hpp"
-#include "clap/abi_ext.hpp"
+#include "clap/abi/core.hpp"
+#include "clap/abi/ext.hpp"
 
 namespace claphost {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "clap/abi.hpp"
+#include "clap/abi/core.hpp"
 #include "common/error.hpp"
 
 namespace claphost {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "clap/abi.hpp"
-#include "clap/abi_ext.hpp"
+#include "clap/abi/core.hpp"
+#include "clap/abi/ext.hpp"
 #include "common/error.hpp"
 #include "tools/host/clap/events.hpp"
 #include "tools/host/clap/host.hpp"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "clap/abi.hpp"
+#include "clap/abi/core.hpp"
 
 namespace clap {
 
