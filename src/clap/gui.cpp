@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "clap/instance.hpp"
+#include "framework/effect/editor_events.hpp"
 #include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "vst3/errors.hpp"
@@ -34,6 +35,7 @@ std::unique_ptr<Gui> Gui::Create(Instance& inst) {
 }
 
 Gui::~Gui() {
+    unwatchConnection();  // before the view closes it
     if (view_) view_->Remove();
     stopTimers();
 }
@@ -94,9 +96,27 @@ void Gui::OnTimer(Id id) {
     }
 }
 
-void Gui::OnFd(int, uint32_t) {
-    // The connection is drained by the editor's own pump, which the timers run.
-    if (!timers_.empty()) OnTimer(timers_.front().id);
+void Gui::OnFd(int fd, uint32_t) {
+    if (fd != fd_ || fd_ < 0) return;
+    if (auto* source = dynamic_cast<framework::effect::EditorEventSource*>(view_.get())) {
+        source->HandleEvents();
+    }
+}
+
+void Gui::watchConnection() {
+    const HostPosixFdSupport* fds = inst_.hostExtensions().fds;
+    auto* source = dynamic_cast<framework::effect::EditorEventSource*>(view_.get());
+    if (fds == nullptr || fds->register_fd == nullptr || source == nullptr) return;
+    const int fd = source->EventDescriptor();
+    // Without the host's fd watching the editor's timer still drains it.
+    if (fd >= 0 && fds->register_fd(inst_.host(), fd, kFdRead)) fd_ = fd;
+}
+
+void Gui::unwatchConnection() {
+    if (fd_ < 0) return;
+    const HostPosixFdSupport* fds = inst_.hostExtensions().fds;
+    if (fds != nullptr && fds->unregister_fd != nullptr) fds->unregister_fd(inst_.host(), fd_);
+    fd_ = -1;
 }
 
 common::Error Gui::requestResize(framework::effect::EditorSize size) {
@@ -161,6 +181,7 @@ bool Gui::SetParent(unsigned long window) {
     (void)view_->Resize(size_);
     if (view_->Attach(kX11Platform, static_cast<uintptr_t>(window))) return false;
     attached_ = true;
+    watchConnection();
     return true;
 }
 

@@ -54,12 +54,15 @@ class Gui : public framework::effect::EditorParameters::Target {
                                                             std::function<void()> tick);
     common::Error requestResize(framework::effect::EditorSize size);
     void stopTimers();
+    void watchConnection();
+    void unwatchConnection();
 
     Instance& inst_;
     std::unique_ptr<framework::effect::EditorView> view_;
     std::vector<timer> timers_;
     framework::effect::EditorSize size_;
     bool attached_ = false;
+    int fd_ = -1;  // the editor's connection, watched by the host's loop
 };
 
 }  // namespace clap

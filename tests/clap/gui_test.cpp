@@ -95,6 +95,8 @@ TEST_F(ClapGui, ADragIsAGestureOfParameterEvents) {
     EXPECT_EQ(width_, 300u);
     EXPECT_EQ(height_, 158u);
     ASSERT_EQ(session_->host.timers().size(), 1u) << "the editor runs on one host timer";
+    ASSERT_EQ(session_->host.fds().size(), 1u) << "and its X connection is watched";
+    EXPECT_EQ(session_->host.fds()[0].flags, clap::kFdRead);
 
     // Inactive: the edit waits for flush, which the plug-in asks for.
     ASSERT_TRUE(drag(250, 93, -100));
@@ -106,6 +108,7 @@ TEST_F(ClapGui, ADragIsAGestureOfParameterEvents) {
         return ended(out);
     }));
     expectGesture(out, claptest::kTransition, 0.51);
+    EXPECT_GT(session_->host.record.fdCallbacks, 0) << "the input woke the loop";
     EXPECT_NEAR(session_->plugin.Value(claptest::kTransition).value, 0.51, 1e-12);
 
     // Active: the next gesture leaves through process.
@@ -124,6 +127,7 @@ TEST_F(ClapGui, ADragIsAGestureOfParameterEvents) {
     gui_->destroy(plugin_);
     gui_ = nullptr;
     EXPECT_TRUE(session_->host.timers().empty());
+    EXPECT_TRUE(session_->host.fds().empty());
     EXPECT_TRUE(conn_.children(host_->id()).empty());
 }
 

@@ -227,6 +227,7 @@ int Host::RunLoopOnce(const clap::Plugin* plugin, std::chrono::milliseconds wait
         if (flags != 0 && fdExt != nullptr) {
             fdExt->on_fd(plugin, polled[i].fd, flags);
             ++calls;
+            ++record.fdCallbacks;
         }
     }
     now = std::chrono::steady_clock::now();
