@@ -153,6 +153,9 @@ TEST(ClapParams, TheTransitionResetIsNeverSentToTheHost) {
 }
 
 TEST(ClapThreads, WrongThreadCallsFailWhereTheHostCanTell) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "debug builds assert on a wrong-thread call";
+#endif
     Session s(claptest::kBlockId);
     const clap::Plugin* p = s.plugin.get();
     const auto* params = s.plugin.extension<clap::PluginParams>(clap::kExtParams);

@@ -30,7 +30,7 @@ int64_t InStream::read(const clap::IStream* s, void* buffer, uint64_t size) {
     if (self->pos_ >= self->failAfter_) return -1;
     const uint64_t n = std::min(
         {size, self->maxPerCall_, self->bytes_.size() - self->pos_, self->failAfter_ - self->pos_});
-    std::memcpy(buffer, self->bytes_.data() + self->pos_, n);
+    if (n > 0) std::memcpy(buffer, self->bytes_.data() + self->pos_, n);
     self->pos_ += n;
     return static_cast<int64_t>(n);
 }
