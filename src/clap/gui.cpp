@@ -92,6 +92,7 @@ void Gui::OnTimer(Id id) {
         // Kept alive for the call: the tick may stop its own timer.
         const std::shared_ptr<std::function<void()>> tick = t.tick;
         (*tick)();
+        forgetClosedConnection();
         return;
     }
 }
@@ -101,6 +102,14 @@ void Gui::OnFd(int fd, uint32_t) {
     if (auto* source = dynamic_cast<framework::effect::EditorEventSource*>(view_.get())) {
         source->HandleEvents();
     }
+    forgetClosedConnection();
+}
+
+void Gui::forgetClosedConnection() {
+    // The editor closes its connection when the host's window goes away: the
+    // host must not watch a descriptor that may be reused.
+    auto* source = dynamic_cast<framework::effect::EditorEventSource*>(view_.get());
+    if (fd_ >= 0 && (source == nullptr || source->EventDescriptor() != fd_)) unwatchConnection();
 }
 
 void Gui::watchConnection() {

@@ -56,6 +56,7 @@ class Gui : public framework::effect::EditorParameters::Target {
     void stopTimers();
     void watchConnection();
     void unwatchConnection();
+    void forgetClosedConnection();
 
     Instance& inst_;
     std::unique_ptr<framework::effect::EditorView> view_;

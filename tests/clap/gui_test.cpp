@@ -152,6 +152,19 @@ TEST_F(ClapGui, ScaleSetBeforeEmbeddingSizesTheWindow) {
     expectGesture(out, claptest::kTransition, 0.75);
 }
 
+TEST_F(ClapGui, OutlivesTheHostsWindow) {
+    ASSERT_NO_FATAL_FAILURE(open(claptest::kBlockId, 1.0));
+    ASSERT_EQ(session_->host.fds().size(), 1u);
+    host_->destroy();
+    conn_.sync();
+    // The editor notices on its next turn and the host stops watching its
+    // connection; destroying the editor afterwards is harmless.
+    EXPECT_TRUE(loopUntil([&] { return session_->host.fds().empty(); }));
+    gui_->destroy(plugin_);
+    gui_ = nullptr;
+    EXPECT_TRUE(session_->host.timers().empty());
+}
+
 TEST_F(ClapGui, RefusesWhatItCannotDo) {
     session_ = std::make_unique<claptest::Session>(claptest::kBlockId);
     plugin_ = session_->plugin.get();
