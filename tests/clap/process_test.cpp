@@ -84,6 +84,9 @@ TEST(ClapProcess, MissingBuffersAreSilenceOrAnError) {
                   clap::kProcessContinue);
         EXPECT_EQ(l, ref.ol);
         EXPECT_EQ(r, ref.orr);
+        p.in_events = nullptr;  // and no event lists at all
+        EXPECT_EQ(withNone.plugin.get()->process(withNone.plugin.get(), &p),
+                  clap::kProcessContinue);
 
         clap::Process noOut = processOf(256, nullptr, 0, nullptr, 0, none);
         EXPECT_EQ(withNone.plugin.get()->process(withNone.plugin.get(), &noOut),
