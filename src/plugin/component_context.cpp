@@ -1,6 +1,6 @@
-// The process-context side of the lifecycle: the contexts built at creation
-// and at every processing setup, and the reset on deactivation. Everything the
-// audio thread needs is allocated here.
+// The process-context side of the lifecycle: the process state built at
+// every processing setup, and the reset on deactivation. Everything the audio
+// thread needs is allocated here, sized from the setup's maximum block.
 #include <algorithm>
 
 #include "plugin/component.hpp"
@@ -22,27 +22,24 @@ int32_t totalChannels(const std::vector<framework::bus::Info>& buses, int32_t di
 
 }  // namespace
 
-std::unique_ptr<framework::process::Context> componentImpl::newContext(int32_t blockSize) {
-    return framework::process::NewContext(blockSize, processor->GetParameters());
-}
+std::unique_ptr<processState> componentImpl::buildProcessState(
+    int32_t blockSize, framework::bus::Configuration* config) {
+    auto state = std::make_unique<processState>();
+    // Only an effect that reads the context's scratch buffers gets them.
+    const bool scratch = dynamic_cast<ScratchBufferUser*>(processor.get()) != nullptr;
+    state->ctx = framework::process::NewContext(blockSize, processor->GetParameters(), scratch);
+    framework::process::Context& ctx = *state->ctx;
+    if (config == nullptr) return state;
 
-std::unique_ptr<framework::process::Context> componentImpl::buildSetupContext() {
-    auto ctx = newContext(maxBlockSize);
-    if (busConfig == nullptr) return ctx;
-
-    ctx->Buses = framework::process::NewMultiBusContext(*ctx, busConfig);
-    const auto& audio = busConfig->AudioBuses();
-    for (const framework::bus::Info& b : audio) ctx->Buses->AddBus(b);
+    ctx.Buses = framework::process::NewMultiBusContext(ctx, config);
+    const auto& audio = config->AudioBuses();
+    for (const framework::bus::Info& b : audio) ctx.Buses->AddBus(b);
     const int32_t inChannels = totalChannels(audio, framework::bus::DirectionInput);
     const int32_t outChannels = totalChannels(audio, framework::bus::DirectionOutput);
-    ctx->Input.clear();
-    ctx->Input.reserve(inChannels);
-    ctx->Output.clear();
-    ctx->Output.reserve(outChannels);
-    chunkInput.clear();
-    chunkInput.reserve(inChannels);
-    chunkOutput.clear();
-    chunkOutput.reserve(outChannels);
+    ctx.Input.reserve(inChannels);
+    ctx.Output.reserve(outChannels);
+    state->chunkInput.reserve(inChannels);
+    state->chunkOutput.reserve(outChannels);
 
     auto stretchViews = [](const std::vector<framework::process::BusBuffers>& full) {
         std::vector<framework::process::BusBuffers> views(full.size());
@@ -52,26 +49,24 @@ std::unique_ptr<framework::process::Context> componentImpl::buildSetupContext() 
         }
         return views;
     };
-    chunkInputBuses = stretchViews(ctx->Buses->InputBuses);
-    chunkOutputBuses = stretchViews(ctx->Buses->OutputBuses);
+    state->chunkInputBuses = stretchViews(ctx.Buses->InputBuses);
+    state->chunkOutputBuses = stretchViews(ctx.Buses->OutputBuses);
 
-    noteOutputBus.reset();
-    for (const framework::bus::Info& b : busConfig->EventBuses()) {
+    for (const framework::bus::Info& b : config->EventBuses()) {
         if (b.Direction == framework::bus::DirectionOutput) {
-            noteOutputBus = b;
+            state->noteOutputBus = b;
             break;
         }
     }
-    if (noteOutputBus) {
+    if (state->noteOutputBus) {
         int32_t capacity = defaultOutputEventCapacity;
         if (auto* p = dynamic_cast<OutputEventCapacityProvider*>(processor.get())) {
-            capacity = std::max(capacity, p->OutputEventCapacity(maxBlockSize));
+            capacity = std::max(capacity, p->OutputEventCapacity(blockSize));
         }
-        ctx->ReserveOutputEvents(static_cast<size_t>(capacity));
-        outputEvents.clear();
-        outputEvents.reserve(static_cast<size_t>(capacity));
+        ctx.ReserveOutputEvents(static_cast<size_t>(capacity));
+        state->outputEvents.reserve(static_cast<size_t>(capacity));
     }
-    return ctx;
+    return state;
 }
 
 void componentImpl::resetPendingInput() {

@@ -84,14 +84,15 @@ void applyParameterChange(const changeTargets& t, const ParameterChange& change)
 // even when the effect fails.
 class blockSplit {
   public:
-    blockSplit(componentImpl& c, Context& ctx, const vst3::ProcessData& data)
+    blockSplit(componentImpl& c, processState& s, const vst3::ProcessData& data)
         : c_(c),
-          ctx_(ctx),
+          s_(s),
+          ctx_(*s.ctx),
           outputEvents_(static_cast<vst3::IEventList*>(data.outputEvents)),
-          fullSamples_(ctx.NumSamples()),
-          transport_(ctx.Transport),
-          views_(ctx.Buses != nullptr),
-          notesOut_(outputEvents_ != nullptr && c.noteOutputBus.has_value()) {
+          fullSamples_(ctx_.NumSamples()),
+          transport_(ctx_.Transport),
+          views_(ctx_.Buses != nullptr),
+          notesOut_(outputEvents_ != nullptr && s.noteOutputBus.has_value()) {
         swapLists();
     }
     ~blockSplit() {
@@ -106,34 +107,35 @@ class blockSplit {
         ctx_.SetNumSamples(end - start < 1 ? 0 : end - start);
         if (views_) {
             framework::process::MultiBusContext& b = *ctx_.Buses;
-            if (!resliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end)) {
-                sliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end);
+            if (!resliceBusBuffers(b.InputBuses, s_.chunkInputBuses, ctx_.Input, start, end)) {
+                sliceBusBuffers(b.InputBuses, s_.chunkInputBuses, ctx_.Input, start, end);
             }
-            if (!resliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end)) {
-                sliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end);
+            if (!resliceBusBuffers(b.OutputBuses, s_.chunkOutputBuses, ctx_.Output, start, end)) {
+                sliceBusBuffers(b.OutputBuses, s_.chunkOutputBuses, ctx_.Output, start, end);
             }
         } else {
-            sliceChannels(c_.chunkInput, ctx_.Input, start, end);
-            sliceChannels(c_.chunkOutput, ctx_.Output, start, end);
+            sliceChannels(s_.chunkInput, ctx_.Input, start, end);
+            sliceChannels(s_.chunkOutput, ctx_.Output, start, end);
         }
         // Each stretch's adjustment is measured from the block's transport.
         stretchTransport(ctx_.Transport, transport_, start, ctx_.SampleRate);
-        if (!c_.blockEvents.empty()) publishInputEvents(ctx_, c_.blockEvents, start, end);
+        if (!s_.blockEvents.empty()) publishInputEvents(ctx_, s_.blockEvents, start, end);
         c_.processor->ProcessAudio(ctx_);
-        if (notesOut_) sendOutputNotes(c_, ctx_, outputEvents_, start);
+        if (notesOut_) sendOutputNotes(s_, outputEvents_, start);
     }
 
   private:
     void swapLists() {
-        std::swap(ctx_.Input, c_.chunkInput);
-        std::swap(ctx_.Output, c_.chunkOutput);
+        std::swap(ctx_.Input, s_.chunkInput);
+        std::swap(ctx_.Output, s_.chunkOutput);
         if (views_) {
-            std::swap(ctx_.Buses->InputBuses, c_.chunkInputBuses);
-            std::swap(ctx_.Buses->OutputBuses, c_.chunkOutputBuses);
+            std::swap(ctx_.Buses->InputBuses, s_.chunkInputBuses);
+            std::swap(ctx_.Buses->OutputBuses, s_.chunkOutputBuses);
         }
     }
 
     componentImpl& c_;
+    processState& s_;
     Context& ctx_;
     vst3::IEventList* outputEvents_;
     int64_t fullSamples_;
@@ -146,11 +148,12 @@ class blockSplit {
 // it is applied, so every change at one offset lands just before the
 // stretch that starts there. Offsets at or past the block's end apply after
 // its last stretch; negative ones before its first.
-void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessData& data) {
+void processSampleAccurate(componentImpl& c, processState& s, const vst3::ProcessData& data) {
+    Context& ctx = *s.ctx;
     const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
     const int64_t n = ctx.NumSamples();
     const changeTargets targets(c, ctx);
-    blockSplit stretches(c, ctx, data);
+    blockSplit stretches(c, s, data);
     int64_t last = 0;
     for (const ParameterChange& change : changes) {
         const int64_t o = std::min(change.SampleOffset, n);
@@ -165,13 +168,32 @@ void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessDa
     if (last < n) stretches.run(last, n);
 }
 
+// What the host hears from an instance that cannot process yet.
+void silenceOutputs(const vst3::ProcessData& data) {
+    if (data.symbolicSampleSize != vst3::kSample32 || data.numSamples <= 0) return;
+    if (data.outputs == nullptr) return;
+    const auto n = static_cast<size_t>(data.numSamples);
+    for (int32_t i = 0; i < data.numOutputs; ++i) {
+        const vst3::AudioBusBuffers& bus = data.outputs[i];
+        float** channels = bridge::getChannelBuffers32(&bus);
+        if (channels == nullptr) continue;
+        for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
+            if (channels[ch] != nullptr) std::fill_n(channels[ch], n, 0.0f);
+        }
+    }
+}
+
 }  // namespace
 
 common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     if (data == nullptr) return errNilProcessData;
     if (!c.isProcessing()) return {};
-    Context* ctx = c.context();
-    if (ctx == nullptr) return errNoProcessConfig;
+    processState* s = c.audioState();
+    if (s == nullptr) {
+        silenceOutputs(*data);
+        return errNoProcessConfig;
+    }
+    Context* ctx = s->ctx.get();
     c.trace("IAudioProcessor.process", data->numSamples, data->numInputs, data->numOutputs);
     if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;
 
@@ -179,18 +201,18 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     ctx->SetNumSamples(data->numSamples);
     updateTransport(ctx->Transport, data->processContext);
     mapAudioBuffers(*ctx, *data);
-    collectInputEvents(c, static_cast<vst3::IEventList*>(data->inputEvents), c.blockEvents);
+    collectInputEvents(c, static_cast<vst3::IEventList*>(data->inputEvents), s->blockEvents);
     collectParameterChanges(c, *ctx,
                             static_cast<vst3::IParameterChanges*>(data->inputParameterChanges));
     if (c.programs) c.programs->applyPending(ctx->GetParameterChanges());
 
     if (ctx->HasParameterChanges()) {
         ctx->SortParameterChanges();
-        processSampleAccurate(c, *ctx, *data);
+        processSampleAccurate(c, *s, *data);
     } else {
-        publishInputEvents(*ctx, c.blockEvents, 0, ctx->NumSamples());
+        publishInputEvents(*ctx, s->blockEvents, 0, ctx->NumSamples());
         c.processor->ProcessAudio(*ctx);
-        sendOutputNotes(c, *ctx, static_cast<vst3::IEventList*>(data->outputEvents), 0);
+        sendOutputNotes(*s, static_cast<vst3::IEventList*>(data->outputEvents), 0);
     }
     return {};
 }

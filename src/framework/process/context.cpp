@@ -24,9 +24,9 @@ size_t changeCapacity(int32_t maxBlockSize) {
 
 }  // namespace
 
-Context::Context(int32_t maxBlockSize, param::Registry* registry)
-    : workBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
-      tempBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
+Context::Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBuffers)
+    : workBuffer_(scratchBuffers ? static_cast<size_t>(std::max(maxBlockSize, 0)) : 0),
+      tempBuffer_(workBuffer_.size()),
       params_(registry),
       paramChanges_(changeCapacity(maxBlockSize)),
       sortScratch_(paramChanges_.size()) {
@@ -103,8 +103,9 @@ void Context::ApplyParameterChange(const ParameterChange& change) const {
     if (param::Parameter* p = params_->Lookup().Get(change.ParamID)) p->SetNormalized(change.Value);
 }
 
-std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry) {
-    return std::make_unique<Context>(maxBlockSize, registry);
+std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry,
+                                    bool scratchBuffers) {
+    return std::make_unique<Context>(maxBlockSize, registry, scratchBuffers);
 }
 
 std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context,

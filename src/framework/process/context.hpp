@@ -92,7 +92,8 @@ class MultiBusContext {
 
 class Context {
   public:
-    Context(int32_t maxBlockSize, param::Registry* registry);
+    // Without `scratchBuffers`, WorkBuffer and TempBuffer stay empty.
+    Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBuffers = true);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
@@ -178,7 +179,8 @@ class Context {
     std::vector<midi::Event> dispatchScratch_;
 };
 
-std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry);
+std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry,
+                                    bool scratchBuffers = true);
 std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context,
                                                     const bus::Configuration* config);
 
