@@ -15,6 +15,7 @@
 #include "common/error.hpp"
 #include "framework/bus/bus.hpp"
 #include "framework/midi/events.hpp"
+#include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
 #include "plugin/processor.hpp"
 #include "vst3/audio.hpp"
@@ -34,11 +35,11 @@ inline constexpr int32_t defaultMaxBlockSize = 8192;
 // and published to the audio thread in one store.
 struct processState {
     std::unique_ptr<framework::process::Context> ctx;
-    // Working storage of the call, sized for the context's buses.
-    framework::process::Channels chunkInput, chunkOutput;
-    std::vector<framework::midi::Event> blockEvents, outputEvents;
+    // Splits each block into stretches; holds the stretch lists and the
+    // block's note events.
+    framework::process::BlockRunner blocks;
+    std::vector<framework::midi::Event> outputEvents;
     std::optional<framework::bus::Info> noteOutputBus;
-    std::vector<framework::process::BusBuffers> chunkInputBuses, chunkOutputBuses;
 };
 
 // The runtime's description of one parameter for the host.

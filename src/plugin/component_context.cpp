@@ -29,28 +29,17 @@ std::unique_ptr<processState> componentImpl::buildProcessState(
     const bool scratch = dynamic_cast<ScratchBufferUser*>(processor.get()) != nullptr;
     state->ctx = framework::process::NewContext(blockSize, processor->GetParameters(), scratch);
     framework::process::Context& ctx = *state->ctx;
-    if (config == nullptr) return state;
+    if (config == nullptr) {
+        state->blocks.Prepare(*processor, ctx);
+        return state;
+    }
 
     ctx.Buses = framework::process::NewMultiBusContext(ctx, config);
     const auto& audio = config->AudioBuses();
     for (const framework::bus::Info& b : audio) ctx.Buses->AddBus(b);
-    const int32_t inChannels = totalChannels(audio, framework::bus::DirectionInput);
-    const int32_t outChannels = totalChannels(audio, framework::bus::DirectionOutput);
-    ctx.Input.reserve(inChannels);
-    ctx.Output.reserve(outChannels);
-    state->chunkInput.reserve(inChannels);
-    state->chunkOutput.reserve(outChannels);
-
-    auto stretchViews = [](const std::vector<framework::process::BusBuffers>& full) {
-        std::vector<framework::process::BusBuffers> views(full.size());
-        for (size_t i = 0; i < full.size(); ++i) {
-            views[i].BusInfo = full[i].BusInfo;
-            views[i].Channels.reserve(full[i].Channels.capacity());
-        }
-        return views;
-    };
-    state->chunkInputBuses = stretchViews(ctx.Buses->InputBuses);
-    state->chunkOutputBuses = stretchViews(ctx.Buses->OutputBuses);
+    ctx.Input.reserve(totalChannels(audio, framework::bus::DirectionInput));
+    ctx.Output.reserve(totalChannels(audio, framework::bus::DirectionOutput));
+    state->blocks.Prepare(*processor, ctx);
 
     for (const framework::bus::Info& b : config->EventBuses()) {
         if (b.Direction == framework::bus::DirectionOutput) {

@@ -1,5 +1,4 @@
-// Note events from the host: converted once per block, then handed to each
-// stretch with offsets relative to its start.
+// Note events from the host, converted once per block for the block runner.
 #include <cmath>
 
 #include "bridge/host.hpp"
@@ -54,20 +53,6 @@ void collectInputEvents(componentImpl& c, vst3::IEventList* list,
             default:
                 break;  // other kinds are not offered to effects
         }
-    }
-}
-
-void publishInputEvents(framework::process::Context& ctx,
-                        const std::vector<framework::midi::Event>& events, int64_t start,
-                        int64_t end) {
-    // A block without notes leaves the queue as the call's start cleared it.
-    if (events.empty()) return;
-    // The audio thread owns the queue during the call: no lock.
-    framework::midi::EventQueue& queue = ctx.Events().Input();
-    queue.ClearUnlocked();
-    for (const framework::midi::Event& e : events) {
-        if (e.Offset < start || e.Offset >= end) continue;
-        queue.AddUnlocked(e.ShiftOffset(static_cast<int32_t>(-start)));
     }
 }
 

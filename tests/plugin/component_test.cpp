@@ -81,9 +81,6 @@ TEST(ComponentContext, SetupBuildsOneViewPerAudioBusAndSizesOutputEvents) {
     EXPECT_TRUE(ctx->Buses->OutputBuses[2].Channels.empty());
     EXPECT_GE(ctx->Output.capacity(), 13u);
     const plugin::processState& state = *c.audioState();
-    EXPECT_GE(state.chunkOutput.capacity(), 13u);
-    EXPECT_EQ(state.chunkOutputBuses.size(), 3u);
-    EXPECT_EQ(state.chunkInputBuses.size(), 1u);
     ASSERT_TRUE(state.noteOutputBus.has_value());
     EXPECT_EQ(state.noteOutputBus->Name, "Notes");
     EXPECT_GE(state.outputEvents.capacity(), 500u);

@@ -97,10 +97,9 @@ void Context::SortParameterChanges() {
     if (src != paramChanges_.data()) std::copy(src, src + n, paramChanges_.data());
 }
 
-void Context::ApplyParameterChange(const ParameterChange& change) const {
-    if (params_ == nullptr) return;
+std::optional<double> Context::ApplyParameterChange(const ParameterChange& change) const {
     // The audio thread's lookup: no lock.
-    if (param::Parameter* p = params_->Lookup().Get(change.ParamID)) p->SetNormalized(change.Value);
+    return process::ApplyParameterChange(params_ != nullptr ? &params_->Lookup() : nullptr, change);
 }
 
 std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry,

@@ -24,6 +24,8 @@ TEST(Context, SizesFromTheMaximumBlock) {
         EXPECT_EQ(ctx->WorkBuffer().size(), c.scratch) << c.block;
         EXPECT_EQ(ctx->TempBuffer().size(), c.scratch) << c.block;
     }
+    EXPECT_TRUE(NewContext(8192, nullptr, false)->WorkBuffer().empty()) << "scratch not asked for";
+    EXPECT_TRUE(NewContext(8192, nullptr, false)->TempBuffer().empty());
     const auto ctx = NewContext(64, nullptr);
     EXPECT_GE(ctx->SampleIn().capacity(), maxScratchChannels);
     EXPECT_GE(ctx->SampleOut().capacity(), maxScratchChannels);
