@@ -19,7 +19,6 @@
 #include "framework/process/context.hpp"
 #include "plugin/processor.hpp"
 #include "vst3/audio.hpp"
-#include "vst3/events.hpp"
 
 namespace plugin {
 
@@ -119,11 +118,6 @@ class componentImpl {
     AutomationParameterProcessor* automation = nullptr;
     std::unique_ptr<factoryPrograms> programs;
     componentWrapper* wrapper = nullptr;
-
-    // Out cells handed to the host accessors.
-    int32_t cSampleOffset = 0;
-    double cValue = 0;
-    vst3::Event cEvent{};
 
   private:
     void traceCall(std::string_view method, int64_t a, int64_t b, int64_t c, double f) const;

@@ -34,7 +34,7 @@ void prepareProcessContext(componentImpl& c, Context& ctx) {
     }
 }
 
-void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterChanges* changes) {
+void collectParameterChanges(Context& ctx, vst3::IParameterChanges* changes) {
     if (changes == nullptr) return;
     const int32_t queues = bridge::getParameterChangeCount(changes);
     for (int32_t i = 0; i < queues; ++i) {
@@ -43,8 +43,10 @@ void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterCha
         const vst3::ParamID id = bridge::getParameterId(q);
         const int32_t points = bridge::getPointCount(q);
         for (int32_t j = 0; j < points; ++j) {
-            if (bridge::getPoint(q, j, &c.cSampleOffset, &c.cValue) != vst3::kResultOk) continue;
-            ctx.AddParameterChange({id, c.cValue, c.cSampleOffset});
+            int32_t offset = 0;
+            double value = 0;
+            if (bridge::getPoint(q, j, &offset, &value) != vst3::kResultOk) continue;
+            ctx.AddParameterChange({id, value, offset});
         }
     }
 }
@@ -118,8 +120,8 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     ctx->SetNumSamples(data->numSamples);
     updateTransport(ctx->Transport, data->processContext);
     mapAudioBuffers(*ctx, *data);
-    collectInputEvents(c, static_cast<vst3::IEventList*>(data->inputEvents), s->blocks.Events());
-    collectParameterChanges(c, *ctx,
+    collectInputEvents(static_cast<vst3::IEventList*>(data->inputEvents), s->blocks.Events());
+    collectParameterChanges(*ctx,
                             static_cast<vst3::IParameterChanges*>(data->inputParameterChanges));
     if (c.programs) c.programs->applyPending(ctx->GetParameterChanges());
     s->blocks.Run(*ctx, vst3Hooks(c, *s, *data));

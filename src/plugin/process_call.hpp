@@ -34,7 +34,6 @@ void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& 
 // A host velocity (0..1) as a MIDI velocity: times 127, halves away from zero.
 uint8_t velocityToMIDI(float v);
 // The host's note-on and note-off events into `out`, in host order.
-void collectInputEvents(componentImpl& c, vst3::IEventList* list,
-                        std::vector<framework::midi::Event>& out);
+void collectInputEvents(vst3::IEventList* list, std::vector<framework::midi::Event>& out);
 
 }  // namespace plugin

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "bridge/host.hpp"
-#include "plugin/component.hpp"
 #include "plugin/process_call.hpp"
 
 namespace plugin {
@@ -29,13 +28,12 @@ uint8_t velocityToMIDI(float v) {
     return static_cast<uint8_t>(scaled);
 }
 
-void collectInputEvents(componentImpl& c, vst3::IEventList* list,
-                        std::vector<framework::midi::Event>& out) {
+void collectInputEvents(vst3::IEventList* list, std::vector<framework::midi::Event>& out) {
     out.clear();
     if (list == nullptr) return;
     const int32_t count = bridge::getEventCount(list);
+    vst3::Event e{};  // the host's out cell, refilled by each getEvent
     for (int32_t i = 0; i < count; ++i) {
-        vst3::Event& e = c.cEvent;
         if (bridge::getEvent(list, i, &e) != vst3::kResultOk) continue;
         switch (bridge::getEventType(&e)) {
             case vst3::kNoteOnEvent: {
