@@ -11,6 +11,8 @@ namespace {
 
 // Output events kept per block when the effect has a note output bus.
 constexpr int32_t defaultOutputEventCapacity = 128;
+constexpr int32_t minInputEventCapacity = 128;
+constexpr int32_t maxInputEventCapacity = 1024;
 
 int32_t totalChannels(const std::vector<framework::bus::Info>& buses, int32_t direction) {
     int32_t n = 0;
@@ -18,6 +20,19 @@ int32_t totalChannels(const std::vector<framework::bus::Info>& buses, int32_t di
         if (b.Direction == direction) n += std::max(b.ChannelCount, 0);
     }
     return n;
+}
+
+// Note events kept per block: none without an event input bus (a host has
+// nowhere to send them), else one per sample within bounds. A host that
+// sends more loses the rest (counted), rather than stalling the audio thread.
+size_t inputEventCapacity(const framework::bus::Configuration& config, int32_t blockSize) {
+    for (const framework::bus::Info& b : config.EventBuses()) {
+        if (b.Direction == framework::bus::DirectionInput) {
+            return static_cast<size_t>(
+                std::clamp(blockSize, minInputEventCapacity, maxInputEventCapacity));
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -30,7 +45,7 @@ std::unique_ptr<processState> componentImpl::buildProcessState(
     state->ctx = framework::process::NewContext(blockSize, processor->GetParameters(), scratch);
     framework::process::Context& ctx = *state->ctx;
     if (config == nullptr) {
-        state->blocks.Prepare(*processor, ctx);
+        state->blocks.Prepare(*processor, ctx, 0);
         return state;
     }
 
@@ -39,7 +54,7 @@ std::unique_ptr<processState> componentImpl::buildProcessState(
     for (const framework::bus::Info& b : audio) ctx.Buses->AddBus(b);
     ctx.Input.reserve(totalChannels(audio, framework::bus::DirectionInput));
     ctx.Output.reserve(totalChannels(audio, framework::bus::DirectionOutput));
-    state->blocks.Prepare(*processor, ctx);
+    state->blocks.Prepare(*processor, ctx, inputEventCapacity(*config, blockSize));
 
     for (const framework::bus::Info& b : config->EventBuses()) {
         if (b.Direction == framework::bus::DirectionOutput) {

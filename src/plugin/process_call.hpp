@@ -8,6 +8,7 @@
 
 #include "common/error.hpp"
 #include "framework/midi/events.hpp"
+#include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/events.hpp"
@@ -33,7 +34,8 @@ void updateTransport(framework::process::TransportInfo& t, const vst3::ProcessCo
 void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& data);
 // A host velocity (0..1) as a MIDI velocity: times 127, halves away from zero.
 uint8_t velocityToMIDI(float v);
-// The host's note-on and note-off events into `out`, in host order.
-void collectInputEvents(vst3::IEventList* list, std::vector<framework::midi::Event>& out);
+// The host's note-on and note-off events into `out`, in host order, as far
+// as its room goes.
+void collectInputEvents(vst3::IEventList* list, framework::process::BlockEvents& out);
 
 }  // namespace plugin

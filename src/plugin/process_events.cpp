@@ -28,8 +28,8 @@ uint8_t velocityToMIDI(float v) {
     return static_cast<uint8_t>(scaled);
 }
 
-void collectInputEvents(vst3::IEventList* list, std::vector<framework::midi::Event>& out) {
-    out.clear();
+void collectInputEvents(vst3::IEventList* list, framework::process::BlockEvents& out) {
+    out.Clear();
     if (list == nullptr) return;
     const int32_t count = bridge::getEventCount(list);
     vst3::Event e{};  // the host's out cell, refilled by each getEvent
@@ -38,14 +38,14 @@ void collectInputEvents(vst3::IEventList* list, std::vector<framework::midi::Eve
         switch (bridge::getEventType(&e)) {
             case vst3::kNoteOnEvent: {
                 const vst3::NoteOnEvent* on = bridge::getNoteOnEvent(&e);
-                out.push_back(noteEvent(framework::midi::EventTypeNoteOn, on->channel, on->pitch,
-                                        on->velocity, e.sampleOffset));
+                out.Add(noteEvent(framework::midi::EventTypeNoteOn, on->channel, on->pitch,
+                                  on->velocity, e.sampleOffset));
                 break;
             }
             case vst3::kNoteOffEvent: {
                 const vst3::NoteOffEvent* off = bridge::getNoteOffEvent(&e);
-                out.push_back(noteEvent(framework::midi::EventTypeNoteOff, off->channel, off->pitch,
-                                        off->velocity, e.sampleOffset));
+                out.Add(noteEvent(framework::midi::EventTypeNoteOff, off->channel, off->pitch,
+                                  off->velocity, e.sampleOffset));
                 break;
             }
             default:

@@ -1,5 +1,7 @@
 #include "framework/process/block.hpp"
 
+#include "framework/process/stable_sort.hpp"
+
 namespace framework::process {
 
 namespace {
@@ -22,8 +24,24 @@ std::vector<BusBuffers> stretchViews(const std::vector<BusBuffers>& full) {
 
 }  // namespace
 
-void BlockRunner::Prepare(plugin::Processor& effect, const Context& ctx) {
+void BlockEvents::Reserve(size_t capacity) {
+    events_.clear();
+    events_.reserve(capacity);
+    scratch_.resize(capacity);
+    dropped_ = 0;
+}
+
+void BlockEvents::sortMany() {
+    StableSort(std::span<midi::Event>(events_), std::span<midi::Event>(scratch_),
+               [](const midi::Event& a, const midi::Event& b) { return a.Offset < b.Offset; });
+}
+
+void BlockRunner::Prepare(plugin::Processor& effect, Context& ctx, size_t maxEvents) {
     effect_ = &effect;
+    events_.Reserve(maxEvents);
+    // An effect may copy its input queue into the event scratch.
+    ctx.Events().Input().Reserve(maxEvents);
+    if (ctx.EventScratch().capacity() < maxEvents) ctx.EventScratch().reserve(maxEvents);
     automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(&effect);
     input_.clear();
     input_.reserve(ctx.Input.capacity());
@@ -60,16 +78,18 @@ void SliceChannels(const Channels& full, Channels& flat, int64_t start, int64_t 
     }
 }
 
-void PublishInputEvents(Context& ctx, const std::vector<midi::Event>& events, int64_t start,
+void PublishInputEvents(Context& ctx, std::span<const midi::Event> sorted, int64_t start,
                         int64_t end) {
     // A block without notes leaves the queue as the call's start cleared it.
-    if (events.empty()) return;
-    // The audio thread owns the queue during the call: no lock.
+    if (sorted.empty()) return;
+    // The audio thread owns the queue during the call: no lock. In offset
+    // order every event lands at the queue's end, within its reserved room.
     midi::EventQueue& queue = ctx.Events().Input();
     queue.ClearUnlocked();
-    for (const midi::Event& e : events) {
-        if (e.Offset < start || e.Offset >= end) continue;
-        queue.AddUnlocked(e.ShiftOffset(static_cast<int32_t>(-start)));
+    auto e = std::lower_bound(sorted.begin(), sorted.end(), start,
+                              [](const midi::Event& x, int64_t s) { return x.Offset < s; });
+    for (; e != sorted.end() && e->Offset < end; ++e) {
+        queue.AddUnlocked(e->ShiftOffset(static_cast<int32_t>(-start)));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,13 +25,19 @@ namespace framework::process {
 
 // `t` becomes the transport a stretch starting `start` samples into the
 // block sees. Everything is read from `block`, not from the fresh copy.
+// Sample positions stop at the largest one rather than overflow.
 inline void StretchTransport(TransportInfo& t, const TransportInfo& block, int64_t start,
                              double sampleRate) {
     t = block;
     // Bar position and cycle stay as the block's: they describe the block.
     if (start <= 0 || !block.IsPlaying) return;
-    t.ProjectTimeSamples = block.ProjectTimeSamples + start;
-    if (block.HasContinuousTime) t.ContinuousTimeSamples = block.ContinuousTimeSamples + start;
+    const auto advance = [start](int64_t position) {
+        int64_t moved = 0;
+        return __builtin_add_overflow(position, start, &moved) ? std::numeric_limits<int64_t>::max()
+                                                               : moved;
+    };
+    t.ProjectTimeSamples = advance(block.ProjectTimeSamples);
+    if (block.HasContinuousTime) t.ContinuousTimeSamples = advance(block.ContinuousTimeSamples);
     const double samplesPerBeat = block.GetSamplesPerBeat(sampleRate);
     if (block.HasMusicalTime && samplesPerBeat > 0) {
         t.ProjectTimeMusic = block.ProjectTimeMusic + static_cast<double>(start) / samplesPerBeat;
@@ -73,9 +80,43 @@ inline bool ResliceBusBuffers(std::vector<BusBuffers>& stretch, const std::vecto
 // Without bus views: the sub-spans of the full channels longer than `start`.
 void SliceChannels(const Channels& full, Channels& flat, int64_t start, int64_t end);
 
-// The events of [start, end) into the context's input queue, offsets
-// relative to `start`.
-void PublishInputEvents(Context& ctx, const std::vector<midi::Event>& events, int64_t start,
+// A block's note events as an adapter collects them: room for a number
+// fixed at setup, the rest dropped and counted; sorted once per block.
+class BlockEvents {
+  public:
+    // At setup: room for `capacity` events and their sort.
+    void Reserve(size_t capacity);
+    void Clear() {
+        events_.clear();
+        dropped_ = 0;
+    }
+    // Kept while there is room, else dropped.
+    void Add(const midi::Event& e) {
+        if (events_.size() < events_.capacity()) {
+            events_.push_back(e);
+        } else {
+            ++dropped_;
+        }
+    }
+    size_t Capacity() const { return events_.capacity(); }
+    // Events this block could not keep.
+    int64_t Dropped() const { return dropped_; }
+    std::span<const midi::Event> Events() const { return events_; }
+    // By offset, events at one offset in arrival order.
+    void Sort() {
+        if (events_.size() > 1) sortMany();
+    }
+
+  private:
+    void sortMany();
+
+    std::vector<midi::Event> events_, scratch_;
+    int64_t dropped_ = 0;
+};
+
+// The events of [start, end) of an offset-sorted list into the context's
+// input queue, offsets relative to `start`.
+void PublishInputEvents(Context& ctx, std::span<const midi::Event> sorted, int64_t start,
                         int64_t end);
 
 // What a format does around a block, with the defaults of one that adds
@@ -93,12 +134,14 @@ struct NoBlockHooks {
 class BlockRunner {
   public:
     // At processing setup, after the context's bus views are added: the
-    // effect to run, and stretch lists shaped like the context's.
-    void Prepare(plugin::Processor& effect, const Context& ctx);
+    // effect to run, stretch lists shaped like the context's, and room for
+    // `maxEvents` note events per block (the context's input queue and event
+    // scratch too).
+    void Prepare(plugin::Processor& effect, Context& ctx, size_t maxEvents);
 
-    // The block's note events, collected by the adapter before Run in host
+    // The block's note events, collected by the adapter before Run in any
     // order with offsets within the block.
-    std::vector<midi::Event>& Events() { return events_; }
+    BlockEvents& Events() { return events_; }
 
     // One host block, as the file comment says; the context's lists, count
     // and transport are the whole block's again when it returns, even when
@@ -116,7 +159,7 @@ class BlockRunner {
     // a block runs (which moves no channel).
     Channels input_, output_;
     std::vector<BusBuffers> inputBuses_, outputBuses_;
-    std::vector<midi::Event> events_;
+    BlockEvents events_;
 };
 
 // The stretches of one block. For the whole split the stretch lists stand in
@@ -131,7 +174,8 @@ class BlockRunner::split {
           hooks_(hooks),
           fullSamples_(ctx.NumSamples()),
           transport_(ctx.Transport),
-          views_(ctx.Buses != nullptr) {
+          views_(ctx.Buses != nullptr),
+          notes_(!r.events_.Events().empty()) {
         swapLists();
     }
     ~split() {
@@ -158,7 +202,7 @@ class BlockRunner::split {
         }
         // Each stretch's adjustment is measured from the block's transport.
         StretchTransport(ctx_.Transport, transport_, start, ctx_.SampleRate);
-        if (!r_.events_.empty()) PublishInputEvents(ctx_, r_.events_, start, end);
+        if (notes_) PublishInputEvents(ctx_, r_.events_.Events(), start, end);
         r_.effect_->ProcessAudio(ctx_);
         hooks_.StretchDone(ctx_, start);
     }
@@ -179,12 +223,14 @@ class BlockRunner::split {
     int64_t fullSamples_;
     TransportInfo transport_;
     bool views_;
+    bool notes_;
 };
 
 template <class Hooks>
 void BlockRunner::Run(Context& ctx, Hooks&& hooks) {
+    events_.Sort();
     if (!ctx.HasParameterChanges()) {
-        PublishInputEvents(ctx, events_, 0, ctx.NumSamples());
+        PublishInputEvents(ctx, events_.Events(), 0, ctx.NumSamples());
         effect_->ProcessAudio(ctx);
         hooks.StretchDone(ctx, 0);
         return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 
 struct Seen {
     int64_t samples = 0;
+    size_t events = 0;
+    bool ordered = true;  // the stretch's events in offset order
     float first = 0;  // first input sample of the stretch
     double a = 0, b = 0;
     int64_t projectTime = 0;
@@ -38,9 +41,11 @@ class recordingEffect : public plugin::Processor, public plugin::AutomationParam
     int32_t GetTailSamples() override { return 0; }
     void ProcessAudio(Context& ctx) override {
         const auto events = ctx.Events().Input().EventsUnlocked();
-        seen.push_back({ctx.NumSamples(), ctx.Input[0][0], params.Get(0)->GetNormalized(),
-                        params.Get(1)->GetNormalized(), ctx.Transport.ProjectTimeSamples,
-                        events.empty() ? -1 : events[0].Offset});
+        const bool ordered = std::is_sorted(events.begin(), events.end(),
+                                            [](auto& x, auto& y) { return x.Offset < y.Offset; });
+        seen.push_back({ctx.NumSamples(), events.size(), ordered, ctx.Input[0][0],
+                        params.Get(0)->GetNormalized(), params.Get(1)->GetNormalized(),
+                        ctx.Transport.ProjectTimeSamples, events.empty() ? -1 : events[0].Offset});
     }
     void AutomationParameterChanged(uint32_t id, double v) override { told.push_back({id, v}); }
 
@@ -59,7 +64,7 @@ struct adapter {
         for (const bus::Info& b : effect.buses.AudioBuses()) ctx->Buses->AddBus(b);
         ctx->Input.reserve(2);
         ctx->Output.reserve(2);
-        runner.Prepare(effect, *ctx);
+        runner.Prepare(effect, *ctx, 1024);
         for (int32_t i = 0; i < block; ++i) in[0][i] = in[1][i] = static_cast<float>(i);
     }
     void fill() {
@@ -96,17 +101,18 @@ TEST(BlockRunner, RunsAStretchPerDistinctOffsetWithItsChangesAppliedAndTold) {
                                                                  {0, 0.7, 100}}) {
         a.ctx->AddParameterChange(c);
     }
-    midi::Event note = midi::NewNoteOn(0, 60, 100, 20);
-    a.runner.Events().assign({note});
-    a.ctx->Events().Input().Reserve(8);
+    a.runner.Events().Clear();
+    a.runner.Events().Add(midi::NewNoteOn(0, 60, 100, 20));
     const size_t allocations = testing::CountAllocations([&] { a.runner.Run(*a.ctx); });
 
     ASSERT_EQ(a.effect.seen.size(), 3u);
-    const Seen want[] = {
-        {16, 0, 1.0, 0, 1000, -1}, {24, 16, 0.5, 0, 1016, 4}, {24, 40, 0.5, 0.3, 1040, -1}};
+    const Seen want[] = {{16, 0, true, 0, 1.0, 0, 1000, -1},
+                         {24, 1, true, 16, 0.5, 0, 1016, 4},
+                         {24, 0, true, 40, 0.5, 0.3, 1040, -1}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(a.effect.seen[i].samples, want[i].samples);
+        EXPECT_EQ(a.effect.seen[i].events, want[i].events);
         EXPECT_EQ(a.effect.seen[i].first, want[i].first);
         EXPECT_EQ(a.effect.seen[i].a, want[i].a);
         EXPECT_EQ(a.effect.seen[i].b, want[i].b);
@@ -153,6 +159,52 @@ TEST(BlockRunner, HooksTakeTheirChangesAndFollowEveryStretch) {
     a.fill();
     a.runner.Run(*a.ctx, h);
     EXPECT_EQ(h.done, (std::vector<std::pair<int64_t, int64_t>>{{0, 32}}));
+}
+
+TEST(BlockRunner, SortsAFloodOfNotesWithinItsRoomAndCountsTheRest) {
+    adapter a(4096);
+    a.fill();
+    a.ctx->AddParameterChange({0, 0.5, 2048});
+    constexpr int kNotes = 20000;
+    a.runner.Events().Clear();
+    for (int i = 0; i < kNotes; ++i) {  // descending offsets, in runs of equal ones
+        a.runner.Events().Add(midi::NewNoteOn(0, static_cast<uint8_t>(i % 128), 100,
+                                              (kNotes - 1 - i) * 4096 / kNotes));
+    }
+    EXPECT_EQ(a.runner.Events().Dropped(), kNotes - 1024);
+    const size_t allocations = testing::CountAllocations([&] { a.runner.Run(*a.ctx); });
+    ASSERT_EQ(a.effect.seen.size(), 2u);
+    EXPECT_EQ(a.effect.seen[0].events, 0u);
+    EXPECT_EQ(a.effect.seen[1].events, 1024u);
+    EXPECT_TRUE(a.effect.seen[1].ordered);
+    // Equal offsets keep their order of arrival.
+    const auto kept = a.ctx->Events().Input().EventsUnlocked();
+    for (size_t i = 1; i < kept.size(); ++i) {
+        if (kept[i].Offset == kept[i - 1].Offset) {
+            ASSERT_EQ(kept[i].Data1, (kept[i - 1].Data1 + 1) % 128) << i;
+        }
+    }
+    if (testing::CountingAvailable()) {
+        EXPECT_EQ(allocations, 0u);
+    }
+}
+
+TEST(StretchTransport, MovesSamplePositionsWithoutOverflow) {
+    constexpr int64_t top = std::numeric_limits<int64_t>::max();
+    struct Case {
+        int64_t block, start, want;
+    };
+    const Case cases[] = {{1000, 16, 1016}, {top - 5, 16, top}, {top, 1, top}, {-20, 16, -4}};
+    for (const Case& c : cases) {
+        TransportInfo block;
+        block.IsPlaying = true;
+        block.HasContinuousTime = true;
+        block.ProjectTimeSamples = block.ContinuousTimeSamples = c.block;
+        TransportInfo t;
+        StretchTransport(t, block, c.start, 48000);
+        EXPECT_EQ(t.ProjectTimeSamples, c.want) << c.block;
+        EXPECT_EQ(t.ContinuousTimeSamples, c.want) << c.block;
+    }
 }
 
 }  // namespace
