@@ -27,7 +27,7 @@ std::vector<BusBuffers> stretchViews(const std::vector<BusBuffers>& full) {
 void BlockEvents::Reserve(size_t capacity) {
     events_.clear();
     events_.reserve(capacity);
-    scratch_.resize(capacity);
+    scratch_.resize(StableSortScratch(capacity));
     dropped_ = 0;
 }
 

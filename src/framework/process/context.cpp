@@ -29,7 +29,7 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBu
       tempBuffer_(workBuffer_.size()),
       params_(registry),
       paramChanges_(changeCapacity(maxBlockSize)),
-      sortScratch_(paramChanges_.size()) {
+      sortScratch_(StableSortScratch(paramChanges_.size())) {
     sampleIn_.reserve(maxScratchChannels);
     sampleOut_.reserve(maxScratchChannels);
     eventScratch_.reserve(eventScratchCapacity);
