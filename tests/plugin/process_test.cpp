@@ -259,6 +259,17 @@ TEST_F(ProcessCall, EachStretchSeesTheTransportFromItsOwnStart) {
     EXPECT_EQ(rec->stretches[1].transport.SamplesToNextClock, 0);
     EXPECT_EQ(rec->stretches[1].transport.TimeSigNumerator, 0);
 
+    // Near the end of time a stretch's position stops at the largest one.
+    rec->clear();
+    b.transport.state = vst3::kPlaying | vst3::kContTimeValid;
+    b.transport.projectTimeSamples = std::numeric_limits<int64_t>::max() - 5;
+    b.transport.continousTimeSamples = std::numeric_limits<int64_t>::max() - 20;
+    ASSERT_EQ(inst->process(b.get()), vst3::kResultOk);
+    ASSERT_EQ(rec->stretchCount, 2u);
+    EXPECT_EQ(rec->stretches[1].transport.ProjectTimeSamples, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(rec->stretches[1].transport.ContinuousTimeSamples,
+              std::numeric_limits<int64_t>::max() - 4);
+
     // No transport at all: every field zero.
     rec->clear();
     b.withTransport = false;
