@@ -17,7 +17,7 @@
 #include "framework/midi/events.hpp"
 #include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
+#include "plugin/effect.hpp"
 #include "vst3/audio.hpp"
 
 namespace plugin {

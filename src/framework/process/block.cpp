@@ -36,13 +36,13 @@ void BlockEvents::sortMany() {
                [](const midi::Event& a, const midi::Event& b) { return a.Offset < b.Offset; });
 }
 
-void BlockRunner::Prepare(plugin::Processor& effect, Context& ctx, size_t maxEvents) {
+void BlockRunner::Prepare(effect::Processor& effect, Context& ctx, size_t maxEvents) {
     effect_ = &effect;
     events_.Reserve(maxEvents);
     // An effect may copy its input queue into the event scratch.
     ctx.Events().Input().Reserve(maxEvents);
     if (ctx.EventScratch().capacity() < maxEvents) ctx.EventScratch().reserve(maxEvents);
-    automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(&effect);
+    automation_ = dynamic_cast<effect::AutomationParameterProcessor*>(&effect);
     input_.clear();
     input_.reserve(ctx.Input.capacity());
     output_.clear();

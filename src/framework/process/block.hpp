@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/effect/processor.hpp"
 #include "framework/midi/events.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
 
 namespace framework::process {
 
@@ -137,7 +137,7 @@ class BlockRunner {
     // effect to run, stretch lists shaped like the context's, and room for
     // `maxEvents` note events per block (the context's input queue and event
     // scratch too).
-    void Prepare(plugin::Processor& effect, Context& ctx, size_t maxEvents);
+    void Prepare(effect::Processor& effect, Context& ctx, size_t maxEvents);
 
     // The block's note events, collected by the adapter before Run in any
     // order with offsets within the block.
@@ -153,8 +153,8 @@ class BlockRunner {
     template <class Hooks>
     class split;
 
-    plugin::Processor* effect_ = nullptr;
-    plugin::AutomationParameterProcessor* automation_ = nullptr;  // the effect, if it is one
+    effect::Processor* effect_ = nullptr;
+    effect::AutomationParameterProcessor* automation_ = nullptr;  // the effect, if it is one
     // The stretch lists, swapped with the context's whole-block lists while
     // a block runs (which moves no channel).
     Channels input_, output_;
@@ -243,7 +243,7 @@ void BlockRunner::Run(Context& ctx, Hooks&& hooks) {
     const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
     const int64_t n = ctx.NumSamples();
     const param::Snapshot* params = ctx.Params() != nullptr ? &ctx.Params()->Lookup() : nullptr;
-    plugin::AutomationParameterProcessor* const automation = automation_;
+    effect::AutomationParameterProcessor* const automation = automation_;
     split<std::remove_reference_t<Hooks>> stretches(*this, ctx, hooks);
     int64_t last = 0;
     for (const ParameterChange& change : changes) {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "framework/bus/bus.hpp"
 #include "framework/param/builder.hpp"
 
@@ -26,7 +26,7 @@ struct Seen {
     int32_t eventOffset = -1;
 };
 
-class recordingEffect : public plugin::Processor, public plugin::AutomationParameterProcessor {
+class recordingEffect : public effect::Processor, public effect::AutomationParameterProcessor {
   public:
     recordingEffect() {
         common::MustOk(params.Add({param::New(0, "A").Build(), param::New(1, "B").Build()}));
@@ -103,7 +103,7 @@ TEST(BlockRunner, RunsAStretchPerDistinctOffsetWithItsChangesAppliedAndTold) {
     }
     a.runner.Events().Clear();
     a.runner.Events().Add(midi::NewNoteOn(0, 60, 100, 20));
-    const size_t allocations = testing::CountAllocations([&] { a.runner.Run(*a.ctx); });
+    const size_t allocations = testalloc::CountAllocations([&] { a.runner.Run(*a.ctx); });
 
     ASSERT_EQ(a.effect.seen.size(), 3u);
     const Seen want[] = {{16, 0, true, 0, 1.0, 0, 1000, -1},
@@ -129,7 +129,7 @@ TEST(BlockRunner, RunsAStretchPerDistinctOffsetWithItsChangesAppliedAndTold) {
     EXPECT_EQ(a.ctx->Input[0].size(), 64u);
     EXPECT_EQ(a.ctx->Buses->OutputBuses[0].Channels.size(), 2u);
     EXPECT_EQ(a.ctx->Transport.ProjectTimeSamples, 1000);
-    if (testing::CountingAvailable()) {
+    if (testalloc::CountingAvailable()) {
         EXPECT_EQ(allocations, 0u);
     }
 }
@@ -172,7 +172,7 @@ TEST(BlockRunner, SortsAFloodOfNotesWithinItsRoomAndCountsTheRest) {
                                               (kNotes - 1 - i) * 4096 / kNotes));
     }
     EXPECT_EQ(a.runner.Events().Dropped(), kNotes - 1024);
-    const size_t allocations = testing::CountAllocations([&] { a.runner.Run(*a.ctx); });
+    const size_t allocations = testalloc::CountAllocations([&] { a.runner.Run(*a.ctx); });
     ASSERT_EQ(a.effect.seen.size(), 2u);
     EXPECT_EQ(a.effect.seen[0].events, 0u);
     EXPECT_EQ(a.effect.seen[1].events, 1024u);
@@ -184,7 +184,7 @@ TEST(BlockRunner, SortsAFloodOfNotesWithinItsRoomAndCountsTheRest) {
             ASSERT_EQ(kept[i].Data1, (kept[i - 1].Data1 + 1) % 128) << i;
         }
     }
-    if (testing::CountingAvailable()) {
+    if (testalloc::CountingAvailable()) {
         EXPECT_EQ(allocations, 0u);
     }
 }
