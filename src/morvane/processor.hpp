@@ -84,7 +84,10 @@ class processor : public plugin::Processor,
     double transition() const { return transition_; }
 
     // Which implementation of the audio path runs; all give the same bits.
-    void setPath(dsp::shaper::Path path) { path_ = path; }
+    void setPath(dsp::shaper::Path path) {
+        pipeline_.Release();
+        path_ = path;
+    }
     dsp::shaper::Path path() const { return path_; }
 
   private:
@@ -117,6 +120,8 @@ class processor : public plugin::Processor,
     double transition_ = 0;
     int position_ = 0;
     dsp::shaper::Path path_ = dsp::shaper::BestPath();
+    // The channels' sections as the vectorised path keeps them between calls.
+    dsp::shaper::Pipeline pipeline_;
     // The pending samples of the current block followed by one chunk of input.
     float stream_[2][publishedBlock + kChunk] = {};
 };

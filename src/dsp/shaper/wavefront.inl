@@ -179,12 +179,17 @@ using Shaping = std::conditional_t<Retained, RetainedShaping<V>, PublishedShapin
 // Steps s to end - 1 with S sections per chain; stage g (0..depth-1) works
 // on sample s - g. Partial steps (the pipeline filling at a call's start and
 // draining at its end) run only the stages whose sample lies within the call's
-// `frames`; full steps run every stage without a test. The sections' state
+// `frames`, with one test per stage; full steps run every stage. The sections' state
 // stays in memory (there are too many for the registers): each stage loads
 // its predecessor's last output, which is also the next stage's subtrahend,
 // so a section costs one load, its three operations, the rounding and two
 // stores.
-template <class V, class W, int S, bool Partial>
+// Which stages a step runs: all, those whose sample has come in (the
+// pipeline filling), those whose sample is not done yet (draining), or both
+// tests for a call shorter than the pipeline.
+enum class Busy { all, filling, draining, both };
+
+template <class V, class W, int S, Busy B>
 void memorySteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
                  int frames, bool stereo) {
     using T = typename V::T;
@@ -195,7 +200,10 @@ void memorySteps(Lanes& l, W& w, const float* const in[2], float* const out[2], 
     StageLanes* const down = l.down;
     for (; s < end; ++s) {
         // Stage g is busy when its sample s - g is one of this call's.
-        const auto busy = [=](int g) { return !Partial || (g <= s && s - g < frames); };
+        const auto busy = [=](int g) {
+            return (B == Busy::all || B == Busy::draining || g <= s) &&
+                   (B == Busy::all || B == Busy::filling || s - g < frames);
+        };
         T prevOut = V::load(down[S - 1].previousOutput);
 #pragma GCC unroll 16
         for (int j = S - 1; j >= 0; --j) {
@@ -279,20 +287,20 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
                bool stereo) {
     constexpr int depth = 2 * S + W::kStages;
     const int steps = frames + depth - 1;
-    const int fill = depth - 1 < steps ? depth - 1 : steps;
-    memorySteps<V, W, S, true>(l, w, in, out, 0, fill, frames, stereo);
-    if (fill < frames) {
-        // A copy nothing outside sees, so it can live in registers.
-        W steady = w;
-        if constexpr (S <= 2) {
-            registerSteps<V, W, S>(l, steady, in, out, fill, frames, stereo);
-        } else {
-            memorySteps<V, W, S, false>(l, steady, in, out, fill, frames, frames, stereo);
-        }
-        w = steady;
+    if (frames < depth - 1) {
+        memorySteps<V, W, S, Busy::both>(l, w, in, out, 0, steps, frames, stereo);
+        return;
     }
-    const int drainFrom = fill > frames ? fill : frames;
-    memorySteps<V, W, S, true>(l, w, in, out, drainFrom, steps, frames, stereo);
+    memorySteps<V, W, S, Busy::filling>(l, w, in, out, 0, depth - 1, frames, stereo);
+    // A copy nothing outside sees, so it can live in registers.
+    W steady = w;
+    if constexpr (S <= 2) {
+        registerSteps<V, W, S>(l, steady, in, out, depth - 1, frames, stereo);
+    } else {
+        memorySteps<V, W, S, Busy::all>(l, steady, in, out, depth - 1, frames, frames, stereo);
+    }
+    w = steady;
+    memorySteps<V, W, S, Busy::draining>(l, w, in, out, frames, steps, frames, stereo);
 }
 
 template <class V, bool Retained>
