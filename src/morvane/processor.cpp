@@ -103,7 +103,7 @@ common::Error processor::updateFilters() {
 
     if (count == order_ && bandwidth == transition_) return {};
     const std::span<double> coefficients(coefficientScratch_, static_cast<size_t>(count));
-    if (common::Error err = dsp::hilbert::DesignCoefficientsTo(coefficients, bandwidth)) {
+    if (common::Error err = designer_.DesignTo(coefficients, bandwidth)) {
         return err;
     }
     pipeline_.Release();

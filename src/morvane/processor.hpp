@@ -10,6 +10,7 @@
 
 #include "common/error.hpp"
 #include "dsp/biquad/section.hpp"
+#include "dsp/hilbert/designer.hpp"
 #include "dsp/resample/allpass2x.hpp"
 #include "dsp/shaper/pipeline.hpp"
 #include "framework/bus/bus.hpp"
@@ -116,6 +117,7 @@ class processor : public plugin::Processor,
     std::atomic<bool> transitionReset_{false};
     channel channels_[2];
     double coefficientScratch_[maxCoefficients] = {};
+    dsp::hilbert::Designer designer_;
     int order_ = 0;
     double transition_ = 0;
     int position_ = 0;

@@ -1,5 +1,6 @@
 #include "dsp/hilbert/designer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -59,32 +60,66 @@ transitionParam computeTransitionParam(double transition) {
     return {k, q};
 }
 
-double computeACCNum(PowerCache& powers, int c, int order) {
+// sin(c (2m + 1) pi / N) and cos(c 2m pi / N), straight from the library.
+struct DirectTrig {
+    double sine(int c, int m, int order) {
+        return std::sin(static_cast<double>(c * (2 * m + 1)) * kPi / order);
+    }
+    double cosine(int c, int m, int order) {
+        return std::cos(static_cast<double>(c * 2 * m) * kPi / order);
+    }
+};
+
+// The same values, each computed once for the count in force.
+struct CachedTrig {
+    double sine(int c, int m, int order) {
+        return get(*sines, c, m, [=](int i) { return DirectTrig{}.sine(c, i, order); });
+    }
+    double cosine(int c, int m, int order) {
+        return get(*cosines, c, m, [=](int i) { return DirectTrig{}.cosine(c, i, order); });
+    }
+
+    template <typename Compute>
+    static double get(Designer::Series& series, int c, int m, Compute compute) {
+        if (m >= Designer::kTerms) return compute(m);
+        int& known = series.known[c - 1];
+        double* values = series.value[c - 1];
+        for (; known <= m; ++known) values[known] = compute(known);
+        return values[m];
+    }
+
+    Designer::Series* sines;
+    Designer::Series* cosines;
+};
+
+template <typename Trig>
+double computeACCNum(PowerCache& powers, Trig& trig, int c, int order) {
     double sum = 0;
     for (int m = 0;; ++m) {
         const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double angle = static_cast<double>(c * (2 * m + 1)) * kPi / order;
-        const double term = sign * powers.numerator(m) * std::sin(angle);
+        const double term = sign * powers.numerator(m) * trig.sine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
 }
 
-double computeACCDen(PowerCache& powers, int c, int order) {
+template <typename Trig>
+double computeACCDen(PowerCache& powers, Trig& trig, int c, int order) {
     double sum = 0;
     for (int m = 1;; ++m) {
         const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double angle = static_cast<double>(c * 2 * m) * kPi / order;
-        const double term = sign * powers.denominator(m) * std::cos(angle);
+        const double term = sign * powers.denominator(m) * trig.cosine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
 }
 
-double computeCoefficient(PowerCache& powers, const transitionParam& p, int index, int order) {
+template <typename Trig>
+double computeCoefficient(PowerCache& powers, Trig& trig, const transitionParam& p, int index,
+                          int order) {
     const int c = index + 1;
-    const double num = computeACCNum(powers, c, order);
-    const double den = computeACCDen(powers, c, order);
+    const double num = computeACCNum(powers, trig, c, order);
+    const double den = computeACCDen(powers, trig, c, order);
     const double ratio = std::pow(p.q, 0.25) * num;
     const double half = 0.5 + den;
     const double w = (ratio * ratio) / (half * half);
@@ -102,12 +137,13 @@ common::Error validateDesignParams(long long count, double transition) {
     return {};
 }
 
-void design(std::span<double> dst, double transition) {
+template <typename Trig>
+void design(std::span<double> dst, double transition, Trig trig) {
     const transitionParam p = computeTransitionParam(transition);
     const int order = 2 * static_cast<int>(dst.size()) + 1;
     PowerCache powers(p.q);
     for (size_t i = 0; i < dst.size(); ++i) {
-        dst[i] = computeCoefficient(powers, p, static_cast<int>(i), order);
+        dst[i] = computeCoefficient(powers, trig, p, static_cast<int>(i), order);
     }
 }
 
@@ -118,7 +154,7 @@ common::Result<std::vector<double>> DesignCoefficients(int numberOfCoeffs, doubl
         return {{}, err};
     }
     std::vector<double> out(static_cast<size_t>(numberOfCoeffs));
-    design(out, transition);
+    design(out, transition, DirectTrig{});
     return {std::move(out), {}};
 }
 
@@ -126,7 +162,25 @@ common::Error DesignCoefficientsTo(std::span<double> dst, double transition) {
     if (common::Error err = validateDesignParams(static_cast<long long>(dst.size()), transition)) {
         return err;
     }
-    design(dst, transition);
+    design(dst, transition, DirectTrig{});
+    return {};
+}
+
+common::Error Designer::DesignTo(std::span<double> dst, double transition) {
+    if (common::Error err = validateDesignParams(static_cast<long long>(dst.size()), transition)) {
+        return err;
+    }
+    if (dst.size() > static_cast<size_t>(kCount)) {
+        design(dst, transition, DirectTrig{});
+        return {};
+    }
+    const int order = 2 * static_cast<int>(dst.size()) + 1;
+    if (order != order_) {
+        order_ = order;
+        std::fill(std::begin(sines_.known), std::end(sines_.known), 0);
+        std::fill(std::begin(cosines_.known), std::end(cosines_.known), 0);
+    }
+    design(dst, transition, CachedTrig{&sines_, &cosines_});
     return {};
 }
 

@@ -18,4 +18,25 @@ common::Result<std::vector<double>> DesignCoefficients(int numberOfCoeffs, doubl
 // left untouched.
 common::Error DesignCoefficientsTo(std::span<double> dst, double transition);
 
+// DesignCoefficientsTo for a caller that redesigns often with the same count:
+// the sines and cosines of the series depend only on the count, so they are
+// kept until the count changes and a redesign for a new transition alone
+// costs a fraction of a full one. Same values, bit for bit; allocates nothing.
+class Designer {
+  public:
+    common::Error DesignTo(std::span<double> dst, double transition);
+
+    static constexpr int kCount = 32;  // counts up to this are remembered
+    static constexpr int kTerms = 20;  // series terms per coefficient remembered
+
+    struct Series {
+        double value[kCount][kTerms];
+        int known[kCount];
+    };
+
+  private:
+    int order_ = 0;
+    Series sines_{}, cosines_{};
+};
+
 }  // namespace dsp::hilbert
