@@ -106,7 +106,14 @@ common::Error processor::updateFilters() {
     if (common::Error err = designer_.DesignTo(coefficients, bandwidth)) {
         return err;
     }
-    pipeline_.Release();
+    // A new count restarts the sections from silence, so the vectorised
+    // path lays them out afresh; new coefficients for the same count keep
+    // its state.
+    if (count == order_) {
+        pipeline_.UpdateCoefficients(coefficients);
+    } else {
+        pipeline_.Release();
+    }
     for (channel& ch : channels_) {
         if (!ch.up) continue;  // not initialised yet
         if (common::Error err = ch.up->setCoefficients(coefficients)) return err;

@@ -60,67 +60,39 @@ transitionParam computeTransitionParam(double transition) {
     return {k, q};
 }
 
-// sin(c (2m + 1) pi / N) and cos(c 2m pi / N), straight from the library.
-struct DirectTrig {
-    double sine(int c, int m, int order) {
-        return std::sin(static_cast<double>(c * (2 * m + 1)) * kPi / order);
-    }
-    double cosine(int c, int m, int order) {
-        return std::cos(static_cast<double>(c * 2 * m) * kPi / order);
-    }
-};
+// sin(c (2m + 1) pi / N) and cos(c 2m pi / N).
+double seriesSine(int c, int m, int order) {
+    return std::sin(static_cast<double>(c * (2 * m + 1)) * kPi / order);
+}
+double seriesCosine(int c, int m, int order) {
+    return std::cos(static_cast<double>(c * 2 * m) * kPi / order);
+}
 
-// The same values, each computed once for the count in force.
-struct CachedTrig {
-    double sine(int c, int m, int order) {
-        return get(*sines, c, m, [=](int i) { return DirectTrig{}.sine(c, i, order); });
-    }
-    double cosine(int c, int m, int order) {
-        return get(*cosines, c, m, [=](int i) { return DirectTrig{}.cosine(c, i, order); });
-    }
+double sign(int m) {
+    return m % 2 == 0 ? 1.0 : -1.0;
+}
 
-    template <typename Compute>
-    static double get(Designer::Series& series, int c, int m, Compute compute) {
-        if (m >= Designer::kTerms) return compute(m);
-        int& known = series.known[c - 1];
-        double* values = series.value[c - 1];
-        for (; known <= m; ++known) values[known] = compute(known);
-        return values[m];
-    }
-
-    Designer::Series* sines;
-    Designer::Series* cosines;
-};
-
-template <typename Trig>
-double computeACCNum(PowerCache& powers, Trig& trig, int c, int order) {
+double computeACCNum(PowerCache& powers, int c, int order) {
     double sum = 0;
     for (int m = 0;; ++m) {
-        const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double term = sign * powers.numerator(m) * trig.sine(c, m, order);
+        const double term = sign(m) * powers.numerator(m) * seriesSine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
 }
 
-template <typename Trig>
-double computeACCDen(PowerCache& powers, Trig& trig, int c, int order) {
+double computeACCDen(PowerCache& powers, int c, int order) {
     double sum = 0;
     for (int m = 1;; ++m) {
-        const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double term = sign * powers.denominator(m) * trig.cosine(c, m, order);
+        const double term = sign(m) * powers.denominator(m) * seriesCosine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
 }
 
-template <typename Trig>
-double computeCoefficient(PowerCache& powers, Trig& trig, const transitionParam& p, int index,
-                          int order) {
-    const int c = index + 1;
-    const double num = computeACCNum(powers, trig, c, order);
-    const double den = computeACCDen(powers, trig, c, order);
-    const double ratio = std::pow(p.q, 0.25) * num;
+// A coefficient from its two series; quarter is q^0.25.
+double coefficientFrom(double num, double den, const transitionParam& p, double quarter) {
+    const double ratio = quarter * num;
     const double half = 0.5 + den;
     const double w = (ratio * ratio) / (half * half);
     const double x = std::sqrt((1 - w * p.k) * (1 - w / p.k)) / (1 + w);
@@ -137,13 +109,16 @@ common::Error validateDesignParams(long long count, double transition) {
     return {};
 }
 
-template <typename Trig>
-void design(std::span<double> dst, double transition, Trig trig) {
+void design(std::span<double> dst, double transition) {
     const transitionParam p = computeTransitionParam(transition);
     const int order = 2 * static_cast<int>(dst.size()) + 1;
     PowerCache powers(p.q);
+    // The same for every coefficient, so computed once.
+    const double quarter = std::pow(p.q, 0.25);
     for (size_t i = 0; i < dst.size(); ++i) {
-        dst[i] = computeCoefficient(powers, trig, p, static_cast<int>(i), order);
+        const int c = static_cast<int>(i) + 1;
+        dst[i] = coefficientFrom(computeACCNum(powers, c, order), computeACCDen(powers, c, order),
+                                 p, quarter);
     }
 }
 
@@ -154,7 +129,7 @@ common::Result<std::vector<double>> DesignCoefficients(int numberOfCoeffs, doubl
         return {{}, err};
     }
     std::vector<double> out(static_cast<size_t>(numberOfCoeffs));
-    design(out, transition, DirectTrig{});
+    design(out, transition);
     return {std::move(out), {}};
 }
 
@@ -162,7 +137,7 @@ common::Error DesignCoefficientsTo(std::span<double> dst, double transition) {
     if (common::Error err = validateDesignParams(static_cast<long long>(dst.size()), transition)) {
         return err;
     }
-    design(dst, transition, DirectTrig{});
+    design(dst, transition);
     return {};
 }
 
@@ -170,17 +145,53 @@ common::Error Designer::DesignTo(std::span<double> dst, double transition) {
     if (common::Error err = validateDesignParams(static_cast<long long>(dst.size()), transition)) {
         return err;
     }
-    if (dst.size() > static_cast<size_t>(kCount)) {
-        design(dst, transition, DirectTrig{});
+    const transitionParam p = computeTransitionParam(transition);
+    // Each series' powers with their signs, up to the first that is
+    // negligible on its own: with |sin| and |cos| at most 1 every series has
+    // stopped by then.
+    double numPowers[kTerms], denPowers[kTerms];
+    int numTerms = 0, denTerms = 1;
+    while (numTerms < kTerms) {
+        numPowers[numTerms] = sign(numTerms) * std::pow(p.q, numTerms * (numTerms + 1));
+        if (std::fabs(numPowers[numTerms++]) <= kNegligible) break;
+    }
+    while (denTerms < kTerms) {
+        denPowers[denTerms] = sign(denTerms) * std::pow(p.q, denTerms * denTerms);
+        if (std::fabs(denPowers[denTerms++]) <= kNegligible) break;
+    }
+    const bool fits = std::fabs(numPowers[numTerms - 1]) <= kNegligible &&
+                      std::fabs(denPowers[denTerms - 1]) <= kNegligible;
+    if (dst.size() > static_cast<size_t>(kCount) || !fits) {
+        design(dst, transition);
         return {};
     }
-    const int order = 2 * static_cast<int>(dst.size()) + 1;
+    const int n = static_cast<int>(dst.size());
+    const int order = 2 * n + 1;
     if (order != order_) {
         order_ = order;
-        std::fill(std::begin(sines_.known), std::end(sines_.known), 0);
-        std::fill(std::begin(cosines_.known), std::end(cosines_.known), 0);
+        terms_ = 0;
     }
-    design(dst, transition, CachedTrig{&sines_, &cosines_});
+    for (const int needed = std::max(numTerms, denTerms); terms_ < needed; ++terms_) {
+        for (int c = 1; c <= n; ++c) {
+            sines_[c - 1][terms_] = seriesSine(c, terms_, order);
+            cosines_[c - 1][terms_] = seriesCosine(c, terms_, order);
+        }
+    }
+    const double quarter = std::pow(p.q, 0.25);
+    for (int c = 1; c <= n; ++c) {
+        double num = 0, den = 0;
+        for (int m = 0;; ++m) {
+            const double term = numPowers[m] * sines_[c - 1][m];
+            num += term;
+            if (std::fabs(term) <= kNegligible) break;
+        }
+        for (int m = 1;; ++m) {
+            const double term = denPowers[m] * cosines_[c - 1][m];
+            den += term;
+            if (std::fabs(term) <= kNegligible) break;
+        }
+        dst[c - 1] = coefficientFrom(num, den, p, quarter);
+    }
     return {};
 }
 

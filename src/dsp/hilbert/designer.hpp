@@ -26,17 +26,17 @@ class Designer {
   public:
     common::Error DesignTo(std::span<double> dst, double transition);
 
-    static constexpr int kCount = 32;  // counts up to this are remembered
-    static constexpr int kTerms = 20;  // series terms per coefficient remembered
-
-    struct Series {
-        double value[kCount][kTerms];
-        int known[kCount];
-    };
-
   private:
-    int order_ = 0;
-    Series sines_{}, cosines_{};
+    // Counts up to kCount are remembered, with up to kTerms terms per
+    // series (enough for any transition from 0.0001 up); others are
+    // designed directly.
+    static constexpr int kCount = 32;
+    static constexpr int kTerms = 18;
+
+    int order_ = 0;  // 2 x count + 1 of the values below; 0 for none
+    int terms_ = 0;  // terms known for every coefficient
+    double sines_[kCount][kTerms];
+    double cosines_[kCount][kTerms];
 };
 
 }  // namespace dsp::hilbert

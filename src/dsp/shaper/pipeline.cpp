@@ -162,6 +162,19 @@ void Pipeline::Run(Path path, Shape shape, std::span<const Channel> channels,
     }
 }
 
+void Pipeline::UpdateCoefficients(std::span<const double> coefficients) {
+    if (held_ == 0) return;
+    const int n = static_cast<int>(coefficients.size());
+    for (int j = 0; j < lanes_.stages; ++j) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const int index = 2 * j + lane / 2;
+            if (static_cast<size_t>(lane % 2) >= held_ || index >= n) continue;
+            lanes_.up[j].coefficient[lane] = coefficients[index];
+            lanes_.down[j].coefficient[lane] = coefficients[index];
+        }
+    }
+}
+
 void Pipeline::Release() {
     if (held_ == 0) return;
     unpack(lanes_, {channels_, held_}, retained_);

@@ -46,13 +46,16 @@ void Run(Path path, Shape shape, std::span<const Channel> channels, const float*
 // samples, so a caller that runs the same channels call after call keeps
 // them laid out here. While it holds them, the channels' own section state
 // is stale: Release() writes it back (before the sections are read, reset or
-// given new coefficients); Discard() drops it (when they are reset anyway).
+// given a new count); Discard() drops it (when they are reset anyway).
 class Pipeline {
   public:
     void Run(Path path, Shape shape, std::span<const Channel> channels, const float* const* in,
              float* const* out, int frames);
     void Release();
     void Discard() { held_ = 0; }
+    // New coefficients for the same number of sections (the state stays), as
+    // the channels' resamplers take them from setCoefficients.
+    void UpdateCoefficients(std::span<const double> coefficients);
 
   private:
     Lanes lanes_;

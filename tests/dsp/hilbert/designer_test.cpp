@@ -96,7 +96,7 @@ TEST(Designer, EqualsAFreshDesignThroughRedesigns) {
     };
     const Step steps[] = {{16, 0.01},   {16, 0.2},  {16, 0.0001}, {16, 0.49}, {5, 0.49},
                           {5, 0.0001},  {32, 0.3},  {32, 0.0001}, {1, 0.1},   {16, 0.01},
-                          {33, 0.0001}, {33, 0.25}, {16, 0.005}};
+                          {33, 0.0001}, {33, 0.25}, {16, 0.005},  {8, 1e-7},  {8, 0.3}};
     Designer designer;
     for (const Step& st : steps) {
         std::vector<double> dst(static_cast<size_t>(st.count));
