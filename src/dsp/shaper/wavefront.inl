@@ -237,8 +237,8 @@ void memorySteps(Lanes& l, W& w, const float* const in[2], float* const out[2], 
 // Every stage busy, S stages per chain: the sections' state stays in
 // registers from the first full step to the last.
 template <class V, class W, int S>
-void registerSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
-                   bool stereo) {
+W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, int end,
+                bool stereo) {
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
@@ -278,6 +278,7 @@ void registerSteps(Lanes& l, W& w, const float* const in[2], float* const out[2]
         V::store(l.down[j].previousInput, downIn[j]);
         V::store(l.down[j].previousOutput, downOut[j]);
     }
+    return w;
 }
 
 // The whole call with S stages per chain: the pipeline fills, runs full and
@@ -295,7 +296,7 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     // A copy nothing outside sees, so it can live in registers.
     W steady = w;
     if constexpr (S <= 2) {
-        registerSteps<V, W, S>(l, steady, in, out, depth - 1, frames, stereo);
+        steady = registerSteps<V, W, S>(l, steady, in, out, depth - 1, frames, stereo);
     } else {
         memorySteps<V, W, S, Busy::all>(l, steady, in, out, depth - 1, frames, frames, stereo);
     }
