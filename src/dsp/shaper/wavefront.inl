@@ -281,6 +281,86 @@ W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], in
     return w;
 }
 
+// Every stage busy, more stages than registers: each chain's outputs of the
+// last two steps in two rows that swap roles every step. A stage reads its
+// predecessor's output of the step before (its input, which is also the
+// next stage's subtrahend, so loaded once) and of the step before that (its
+// previous input), and its own of the step before; it writes only its own
+// entry of the current row. So a section costs one load, its three
+// operations, the rounding and one store. The sections' state goes into the
+// rows at the start and back at the end.
+template <class V, class W, int S>
+W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, int end,
+           bool stereo) {
+    using T = typename V::T;
+    constexpr int depth = 2 * S + W::kStages;
+    const bool odd = l.oddCount;
+    const float* const input[2] = {in[0], in[1]};
+    float* const output[2] = {out[0], out[1]};
+    StageLanes* const up = l.up;
+    StageLanes* const down = l.down;
+    // [0] is the up chain, [1] the down chain; `last` holds the outputs of
+    // step s - 1, `older` those of step s - 2 until this step replaces them.
+    // In memory on purpose: there are more than the registers hold.
+    double(*last)[kMaxStages][4] = l.rows[0];
+    double(*older)[kMaxStages][4] = l.rows[1];
+#pragma GCC unroll 16
+    for (int j = 0; j < S; ++j) {
+        V::store(last[0][j], V::load(up[j].previousOutput));
+        V::store(last[1][j], V::load(down[j].previousOutput));
+        if (j > 0) {
+            V::store(older[0][j - 1], V::load(up[j].previousInput));
+            V::store(older[1][j - 1], V::load(down[j].previousInput));
+        }
+    }
+    T upFirstIn = V::load(up[0].previousInput);
+    T downFirstIn = V::load(down[0].previousInput);
+    for (; s < end; ++s) {
+        T prevOut = V::load(last[1][S - 1]);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? w.shaped : V::load(last[1][j - 1]);
+            const T previousInput = j == 0 ? downFirstIn : V::load(older[1][j - 1]);
+            T y = section<V>(down[j], x, previousInput, prevOut);
+            if (j == S - 1) {
+                y = V::keepChain1(y, x, odd);
+                V::storeOutput(output, s - depth + 1, y, stereo);
+            }
+            if (j == 0) downFirstIn = x;
+            V::store(older[1][j], y);
+            prevOut = x;
+        }
+        w.run(V::load(last[0][S - 1]), [](int) { return true; });
+        const T sample = V::input(input, s, stereo);
+        prevOut = V::load(last[0][S - 1]);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? sample : V::load(last[0][j - 1]);
+            const T previousInput = j == 0 ? upFirstIn : V::load(older[0][j - 1]);
+            T y = section<V>(up[j], x, previousInput, prevOut);
+            if (j == S - 1) y = V::keepChain1(y, x, odd);
+            if (j == 0) upFirstIn = x;
+            V::store(older[0][j], y);
+            prevOut = x;
+        }
+        double(*const swap)[kMaxStages][4] = last;
+        last = older;
+        older = swap;
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < S; ++j) {
+        V::store(up[j].previousOutput, V::load(last[0][j]));
+        V::store(down[j].previousOutput, V::load(last[1][j]));
+        if (j > 0) {
+            V::store(up[j].previousInput, V::load(older[0][j - 1]));
+            V::store(down[j].previousInput, V::load(older[1][j - 1]));
+        }
+    }
+    V::store(up[0].previousInput, upFirstIn);
+    V::store(down[0].previousInput, downFirstIn);
+    return w;
+}
+
 // The whole call with S stages per chain: the pipeline fills, runs full and
 // drains.
 template <class V, class W, int S>
@@ -298,7 +378,7 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     if constexpr (S <= 2) {
         steady = registerSteps<V, W, S>(l, steady, in, out, depth - 1, frames, stereo);
     } else {
-        memorySteps<V, W, S, Busy::all>(l, steady, in, out, depth - 1, frames, frames, stereo);
+        steady = rowSteps<V, W, S>(l, steady, in, out, depth - 1, frames, stereo);
     }
     w = steady;
     memorySteps<V, W, S, Busy::draining>(l, w, in, out, frames, steps, frames, stereo);
