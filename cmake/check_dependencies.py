@@ -33,7 +33,8 @@ import sys
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # Where quoted includes are looked up, after the including file's folder.
-INCLUDE_ROOTS = ["src", ".", "tests/support"]
+INCLUDE_ROOTS = ["src", ".", "tests/support", "tests", "tests/support/host",
+                 "tests/support/host/probe"]
 # Linked for flags only; not a dependency anyone has to declare.
 NEUTRAL = {"morvane_options"}
 
