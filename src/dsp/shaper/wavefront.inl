@@ -122,11 +122,17 @@ struct RetainedShaping {
     }
 
     // y = B0 v + d0; d0 = B1 v - A1 y + d1; d1 = B2 v - A2 y; passes y on
-    // rounded to float.
+    // rounded to float. The low-pass is first order (B2 = A2 = 0, which the
+    // caller checks), so d1 is a zero, or NaN only once y is NaN for good.
+    // Adding a zero to B1 v - A1 y changes no bit unless that difference is
+    // -0, which needs v = -0, and the exponential tanh never gives -0 (for
+    // x near 0 it gives +0). So d1 is only computed for a step's second
+    // sample, as the state it leaves.
+    template <bool Last>
     MORVANE_INLINE __m128d lowpass(__m128d v) {
         const __m128d y = _mm_add_pd(_mm_mul_pd(B0, v), d0);
-        d0 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(B1, v), _mm_mul_pd(A1, y)), d1);
-        d1 = _mm_sub_pd(_mm_mul_pd(B2, v), _mm_mul_pd(A2, y));
+        d0 = _mm_sub_pd(_mm_mul_pd(B1, v), _mm_mul_pd(A1, y));
+        if constexpr (Last) d1 = _mm_sub_pd(_mm_mul_pd(B2, v), _mm_mul_pd(A2, y));
         return toFloat2(y);
     }
 
@@ -135,8 +141,8 @@ struct RetainedShaping {
     MORVANE_INLINE void run(T in, Active active) {
         const T one = V::set(1);
         if (active(3)) {
-            const __m128d first = lowpass(V::chain0(v3));
-            const __m128d second = lowpass(V::chain1(v3));
+            const __m128d first = lowpass<false>(V::chain0(v3));
+            const __m128d second = lowpass<true>(V::chain1(v3));
             shaped = V::swapChains(V::join(first, second));
         }
         if (active(2)) {
@@ -419,7 +425,9 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
         W steady = w;
-        if constexpr (S <= 2) {
+        // Two sections per chain fit the registers beside the rational
+        // tanh's stages, not beside the exponential one's.
+        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
             steady = registerSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
         } else {
             steady = rowSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
