@@ -281,6 +281,11 @@ W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], in
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
+    // Mono runs as stereo, the second lanes reading and writing the first
+    // channel's buffers (its outputs are stored first, so the first
+    // channel's stand): no test per sample.
+    const float* const input[2] = {in[0], stereo ? in[1] : in[0]};
+    float* const output[2] = {out[0], stereo ? out[1] : out[0]};
     T upIn[S], upOut[S], downIn[S], downOut[S];
 #pragma GCC unroll 16
     for (int j = 0; j < S; ++j) {
@@ -298,12 +303,12 @@ W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], in
             downIn[j] = x;
             downOut[j] = y;
         }
-        V::storeOutput(out, s - depth + 1, downOut[S - 1], stereo);
+        V::storeOutput(output, s - depth + 1, downOut[S - 1], true);
         w.run(upOut[S - 1], [](int) { return true; });
-        const T input = V::input(in, s, stereo);
+        const T sample = V::input(input, s, true);
 #pragma GCC unroll 16
         for (int j = S - 1; j >= 0; --j) {
-            const T x = j == 0 ? input : upOut[j - 1];
+            const T x = j == 0 ? sample : upOut[j - 1];
             T y = section<V>(l.up[j], x, upIn[j], upOut[j]);
             if (j == S - 1) y = V::keepChain1(y, x, odd);
             upIn[j] = x;
@@ -334,8 +339,9 @@ W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, 
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
-    const float* const input[2] = {in[0], in[1]};
-    float* const output[2] = {out[0], out[1]};
+    // Mono as stereo, as in registerSteps.
+    const float* const input[2] = {in[0], stereo ? in[1] : in[0]};
+    float* const output[2] = {out[0], stereo ? out[1] : out[0]};
     StageLanes* const up = l.up;
     StageLanes* const down = l.down;
     // [0] is the up chain, [1] the down chain; `last` holds the outputs of
@@ -364,14 +370,14 @@ W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, 
             T y = section<V>(down[j], x, previousInput, prevOut);
             if (j == S - 1) {
                 y = V::keepChain1(y, x, odd);
-                V::storeOutput(output, s - depth + 1, y, stereo);
+                V::storeOutput(output, s - depth + 1, y, true);
             }
             if (j == 0) downFirstIn = x;
             V::store(older[1][j], y);
             prevOut = x;
         }
         w.run(V::load(last[0][S - 1]), [](int) { return true; });
-        const T sample = V::input(input, s, stereo);
+        const T sample = V::input(input, s, true);
         prevOut = V::load(last[0][S - 1]);
 #pragma GCC unroll 16
         for (int j = S - 1; j >= 0; --j) {
