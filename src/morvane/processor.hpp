@@ -97,8 +97,6 @@ class processor : public framework::effect::Processor,
         std::unique_ptr<dsp::resample::AllpassUpsampler2x32> up;
         std::unique_ptr<dsp::resample::AllpassDownsampler2x32> down;
         dsp::biquad::Section lowpass;
-        float pending[publishedBlock] = {};
-        float output[publishedBlock] = {};
     };
 
     // Host frames handled per pass of the block pipeline.
@@ -125,8 +123,9 @@ class processor : public framework::effect::Processor,
     dsp::shaper::Path path_ = dsp::shaper::BestPath();
     // The channels' sections as the vectorised path keeps them between calls.
     dsp::shaper::Pipeline pipeline_;
-    // The pending samples of the current block followed by one chunk of input.
-    float stream_[2][publishedBlock + kChunk] = {};
+    // Per channel: the last completed block's results, then the current
+    // block's samples and one chunk of input (processPublished).
+    float stream_[2][2 * publishedBlock + kChunk] = {};
 };
 
 std::unique_ptr<processor> newProcessor(kind mode);

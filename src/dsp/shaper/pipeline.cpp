@@ -77,8 +77,17 @@ void unpack(const Lanes& l, std::span<const Channel> channels, bool retained) {
     }
 }
 
-bool lanesFit(std::span<const Channel> channels) {
+// The vectorised low-pass is first order only.
+bool firstOrder(std::span<const Channel> channels) {
+    for (const Channel& c : channels) {
+        if (c.lowpass->coefficients.B2 != 0 || c.lowpass->coefficients.A2 != 0) return false;
+    }
+    return true;
+}
+
+bool lanesFit(std::span<const Channel> channels, bool retained) {
     if (channels.empty() || channels.size() > 2) return false;
+    if (retained && !firstOrder(channels)) return false;
     const int n = channels[0].up->stages.size();
     if (n < 1 || n > 2 * kMaxStages) return false;
     for (const Channel& c : channels) {
@@ -137,12 +146,12 @@ void Run(Path path, Shape shape, std::span<const Channel> channels, const float*
 void Pipeline::Run(Path path, Shape shape, std::span<const Channel> channels,
                    const float* const* in, float* const* out, int frames) {
     if (frames <= 0) return;
-    if (path == Path::plain || !Supported(path) || !lanesFit(channels)) {
+    const bool retained = shape == Shape::retained;
+    if (path == Path::plain || !Supported(path) || !lanesFit(channels, retained)) {
         Release();
         runPlain(shape, channels, in, out, frames);
         return;
     }
-    const bool retained = shape == Shape::retained;
     const bool same = held_ == channels.size() && retained == retained_ &&
                       channels_[0].up == channels[0].up &&
                       (held_ < 2 || channels_[1].up == channels[1].up);

@@ -122,11 +122,17 @@ struct RetainedShaping {
     }
 
     // y = B0 v + d0; d0 = B1 v - A1 y + d1; d1 = B2 v - A2 y; passes y on
-    // rounded to float.
+    // rounded to float. The low-pass is first order (B2 = A2 = 0, which the
+    // caller checks), so d1 is a zero, or NaN only once y is NaN for good.
+    // Adding a zero to B1 v - A1 y changes no bit unless that difference is
+    // -0, which needs v = -0, and the exponential tanh never gives -0 (for
+    // x near 0 it gives +0). So d1 is only computed for a step's second
+    // sample, as the state it leaves.
+    template <bool Last>
     MORVANE_INLINE __m128d lowpass(__m128d v) {
         const __m128d y = _mm_add_pd(_mm_mul_pd(B0, v), d0);
-        d0 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(B1, v), _mm_mul_pd(A1, y)), d1);
-        d1 = _mm_sub_pd(_mm_mul_pd(B2, v), _mm_mul_pd(A2, y));
+        d0 = _mm_sub_pd(_mm_mul_pd(B1, v), _mm_mul_pd(A1, y));
+        if constexpr (Last) d1 = _mm_sub_pd(_mm_mul_pd(B2, v), _mm_mul_pd(A2, y));
         return toFloat2(y);
     }
 
@@ -135,8 +141,8 @@ struct RetainedShaping {
     MORVANE_INLINE void run(T in, Active active) {
         const T one = V::set(1);
         if (active(3)) {
-            const __m128d first = lowpass(V::chain0(v3));
-            const __m128d second = lowpass(V::chain1(v3));
+            const __m128d first = lowpass<false>(V::chain0(v3));
+            const __m128d second = lowpass<true>(V::chain1(v3));
             shaped = V::swapChains(V::join(first, second));
         }
         if (active(2)) {
@@ -275,6 +281,11 @@ W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], in
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
+    // Mono runs as stereo, the second lanes reading and writing the first
+    // channel's buffers (its outputs are stored first, so the first
+    // channel's stand): no test per sample.
+    const float* const input[2] = {in[0], stereo ? in[1] : in[0]};
+    float* const output[2] = {out[0], stereo ? out[1] : out[0]};
     T upIn[S], upOut[S], downIn[S], downOut[S];
 #pragma GCC unroll 16
     for (int j = 0; j < S; ++j) {
@@ -292,12 +303,12 @@ W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], in
             downIn[j] = x;
             downOut[j] = y;
         }
-        V::storeOutput(out, s - depth + 1, downOut[S - 1], stereo);
+        V::storeOutput(output, s - depth + 1, downOut[S - 1], true);
         w.run(upOut[S - 1], [](int) { return true; });
-        const T input = V::input(in, s, stereo);
+        const T sample = V::input(input, s, true);
 #pragma GCC unroll 16
         for (int j = S - 1; j >= 0; --j) {
-            const T x = j == 0 ? input : upOut[j - 1];
+            const T x = j == 0 ? sample : upOut[j - 1];
             T y = section<V>(l.up[j], x, upIn[j], upOut[j]);
             if (j == S - 1) y = V::keepChain1(y, x, odd);
             upIn[j] = x;
@@ -328,8 +339,9 @@ W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, 
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
-    const float* const input[2] = {in[0], in[1]};
-    float* const output[2] = {out[0], out[1]};
+    // Mono as stereo, as in registerSteps.
+    const float* const input[2] = {in[0], stereo ? in[1] : in[0]};
+    float* const output[2] = {out[0], stereo ? out[1] : out[0]};
     StageLanes* const up = l.up;
     StageLanes* const down = l.down;
     // [0] is the up chain, [1] the down chain; `last` holds the outputs of
@@ -358,14 +370,14 @@ W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, 
             T y = section<V>(down[j], x, previousInput, prevOut);
             if (j == S - 1) {
                 y = V::keepChain1(y, x, odd);
-                V::storeOutput(output, s - depth + 1, y, stereo);
+                V::storeOutput(output, s - depth + 1, y, true);
             }
             if (j == 0) downFirstIn = x;
             V::store(older[1][j], y);
             prevOut = x;
         }
         w.run(V::load(last[0][S - 1]), [](int) { return true; });
-        const T sample = V::input(input, s, stereo);
+        const T sample = V::input(input, s, true);
         prevOut = V::load(last[0][S - 1]);
 #pragma GCC unroll 16
         for (int j = S - 1; j >= 0; --j) {
@@ -419,7 +431,9 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
         W steady = w;
-        if constexpr (S <= 2) {
+        // Two sections per chain fit the registers beside the rational
+        // tanh's stages, not beside the exponential one's.
+        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
             steady = registerSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
         } else {
             steady = rowSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
