@@ -79,6 +79,11 @@ common::Result<std::vector<Class>> Classes() {
     return {std::move(out), {}};
 }
 
+Maker ProductMaker() {
+    const plugin::Product p = morvane::Product();
+    return {p.Name, p.Factory.Vendor, p.Factory.URL};
+}
+
 common::Result<Class> FindClass(std::string_view uri) {
     for (const ClassURI& u : classURIs) {
         if (u.URI != uri) continue;

@@ -26,6 +26,8 @@ inline constexpr ClassURI classURIs[] = {
     {"com.ostrel.morvane.retained", "https://www.ostrel.com/plugins/morvane-retained"},
 };
 
+// The project both classes belong to.
+inline constexpr std::string_view projectURI = "https://www.ostrel.com/plugins/morvane#project";
 // The key of the effect's own state section, and the UI's URI suffix.
 inline constexpr std::string_view stateKey = "https://www.ostrel.com/plugins/morvane#section";
 inline constexpr std::string_view uiSuffix = "#ui";
@@ -58,6 +60,12 @@ struct Class {
 // Every class of the product that has a URI, in the product's order.
 common::Result<std::vector<Class>> Classes();
 common::Result<Class> FindClass(std::string_view uri);
+
+// The product's name, vendor and vendor URL.
+struct Maker {
+    std::string Product, Vendor, URL;
+};
+Maker ProductMaker();
 
 // "Number of Coeffs" as "number_of_coeffs".
 std::string PortSymbol(std::string_view name);

@@ -14,7 +14,7 @@ constexpr const char* kPrefixes =
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extension/units#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 std::string text(const std::string& s) {
@@ -85,16 +85,20 @@ std::string Manifest(const Bundle& b) {
 
 std::string Description(const Bundle& b) {
     std::string out = kPrefixes;
+    // The vendor is no person, so it is named without a class: a maintainer
+    // typed as an organisation fails the schemas.
+    out += common::Sprintf(
+        "<%s>\n    a doap:Project ;\n    doap:name %s ;\n    doap:homepage <%s> ;\n"
+        "    doap:maintainer [\n        foaf:name %s ;\n        foaf:homepage <%s>\n    ] .\n\n",
+        b.Project, text(b.ProjectName), b.Homepage, text(b.Vendor), b.Homepage);
     for (const Class& c : b.Classes) {
-        // The vendor is no person, so it is named without a class: a
-        // maintainer typed as an organisation fails the schemas.
         out += common::Sprintf(
             "<%s>\n    a lv2:Plugin, lv2:DistortionPlugin ;\n    doap:name %s ;\n"
-            "    doap:maintainer [\n        foaf:name %s ;\n        foaf:homepage <%s>\n    ] ;\n"
+            "    lv2:project <%s> ;\n"
             "    lv2:minorVersion 0 ;\n    lv2:microVersion 0 ;\n"
             "    lv2:optionalFeature lv2:hardRTCapable, urid:map ;\n"
             "    lv2:extensionData state:interface ;\n",
-            c.URI, text(c.Info.Name), text(c.Info.Vendor), b.Homepage);
+            c.URI, text(c.Info.Name), b.Project);
         if (b.WithUI) out += common::Sprintf("    ui:ui <%s%s> ;\n", c.URI, uiSuffix);
         out += "    lv2:port ";
         for (size_t i = 0; i < c.Ports.size(); ++i) {

@@ -15,8 +15,9 @@ inline constexpr const char* descriptionName = "Morvane.ttl";
 
 struct Bundle {
     std::vector<Class> Classes;
-    bool WithUI = false;  // each class also gets the X11 UI
-    std::string Homepage = "https://www.ostrel.com";
+    bool WithUI = false;                        // each class also gets the X11 UI
+    std::string ProjectName, Vendor, Homepage;  // the product's
+    std::string Project = std::string(projectURI);
 };
 
 std::string Manifest(const Bundle& b);

@@ -26,7 +26,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", classes.err.message().c_str());
         return 1;
     }
-    const lv2::Bundle b{std::move(classes.value), argc == 3};
+    const lv2::Maker maker = lv2::ProductMaker();
+    lv2::Bundle b;
+    b.Classes = std::move(classes.value);
+    b.WithUI = argc == 3;
+    b.ProjectName = maker.Product;
+    b.Vendor = maker.Vendor;
+    b.Homepage = maker.URL;
     const std::string dir = argv[1];
     if (!write(dir + "/manifest.ttl", lv2::Manifest(b)) ||
         !write(dir + "/" + lv2::descriptionName, lv2::Description(b))) {
