@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +77,16 @@ std::string TempDir(const std::string& name) {
     std::string templ = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + "-XXXXXX";
     if (mkdtemp(templ.data()) == nullptr) return {};
     return templ;
+}
+
+void DropTempDir(const std::string& dir) {
+    if (dir.empty()) return;
+    if (::testing::Test::HasFailure()) {
+        std::fprintf(stderr, "kept %s\n", dir.c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace lv2test

@@ -21,5 +21,8 @@ bool Installed(const std::string& program);
 
 // A fresh empty folder under the system's temporary folder.
 std::string TempDir(const std::string& name);
+// Removes a TempDir folder, unless the running test failed (it then stays
+// for a look, and its path is printed).
+void DropTempDir(const std::string& dir);
 
 }  // namespace lv2test

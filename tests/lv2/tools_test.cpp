@@ -27,6 +27,7 @@ class LV2Tools : public ::testing::Test {
         dir_ = lv2test::TempDir("lv2-tools");
         ASSERT_FALSE(dir_.empty());
     }
+    void TearDown() override { lv2test::DropTempDir(dir_); }
     lv2test::Ran run(const std::vector<std::string>& argv) {
         return lv2test::Run(argv, {kLV2Path}, dir_ + "/log-" + std::to_string(runs_++));
     }
