@@ -5,10 +5,11 @@ MORVANE_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
 # What the tests add: a virtual X server and real X11 peers, a real VST3 host,
 # clang for the fuzzer, Cairo for the renderer's comparison benchmark, the LV2
 # and CLAP hosts (lilv's tools, jalv and Qtractor over a dummy JACK server), the
-# Turtle validator, and numpy/matplotlib for the settings guide's figures.
+# Turtle validator, Python for the module-info check, and numpy/matplotlib for
+# the settings guide's figures.
 MORVANE_TEST_PACKAGES="xvfb xdotool xclip x11-utils suckless-tools python3-gi gir1.2-gtk-3.0
   libxcb-xtest0-dev ardour clang libclang-rt-14-dev libcairo2-dev binutils
-  lilv-utils sordi jalv qtractor jackd2 python3-numpy python3-matplotlib"
+  lilv-utils sordi jalv qtractor jackd2 python3 python3-numpy python3-matplotlib"
 
 morvane_apt_install() {
   local sudo="" missing=""

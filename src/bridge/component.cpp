@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bridge/query.hpp"
 #include "plugin/entries.hpp"
 
 namespace bridge {
@@ -30,6 +31,7 @@ Handle handleOf(Component* c) {
 
 // Any face answers for the whole object (FUnknown identity is the IComponent face).
 tresult queryObject(Component* c, const char* iid, void** obj) {
+    if (const tresult r = checkQueryArguments(iid, obj); r != vst3::kResultOk) return r;
     void* face = nullptr;
     if (vst3::SameUid(iid, vst3::kFUnknownIid) || vst3::SameUid(iid, vst3::kIPluginBaseIid) ||
         vst3::SameUid(iid, vst3::kIComponentIid)) {
@@ -43,8 +45,8 @@ tresult queryObject(Component* c, const char* iid, void** obj) {
     } else if (vst3::SameUid(iid, vst3::kIMidiMappingIid)) {
         if (plugin::GoHasMIDIControllerMapping(handleOf(c)) != 0) face = &c->midiMapping;
     }
-    *obj = face;
     if (face == nullptr) return vst3::kNoInterface;
+    *obj = face;
     c->refCount.fetch_add(1);
     return vst3::kResultOk;
 }

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <new>
 
+#include "bridge/class_info.hpp"
+#include "bridge/query.hpp"
 #include "plugin/entries.hpp"
 
 namespace bridge {
@@ -21,14 +23,17 @@ PluginFactory* self(void* p) {
     return static_cast<PluginFactory*>(p);
 }
 
-// All factory slots: any host thread.
+// All factory slots: any host thread. One object and one table answer all
+// three revisions: each extends the previous one's table.
 tresult factory_queryInterface(void* p, const char* iid, void** obj) {
-    if (vst3::SameUid(iid, vst3::kFUnknownIid) || vst3::SameUid(iid, vst3::kIPluginFactoryIid)) {
+    if (const tresult r = checkQueryArguments(iid, obj); r != vst3::kResultOk) return r;
+    if (vst3::SameUid(iid, vst3::kFUnknownIid) || vst3::SameUid(iid, vst3::kIPluginFactoryIid) ||
+        vst3::SameUid(iid, vst3::kIPluginFactory2Iid) ||
+        vst3::SameUid(iid, vst3::kIPluginFactory3Iid)) {
         self(p)->refCount.fetch_add(1);
         *obj = p;
         return vst3::kResultOk;
     }
-    *obj = nullptr;
     return vst3::kNoInterface;
 }
 
@@ -80,9 +85,26 @@ tresult factory_createInstance(void*, const char* cid, const char* iid, void** o
     return vst3::kResultOk;
 }
 
-constexpr vst3::IPluginFactoryVtbl factoryVtbl = {
-    factory_queryInterface, factory_addRef,       factory_release,        factory_getFactoryInfo,
-    factory_countClasses,   factory_getClassInfo, factory_createInstance,
+tresult factory_getClassInfo2(void*, int32_t index, vst3::PClassInfo2* info) {
+    if (info == nullptr) return vst3::kInvalidArgument;
+    return getClassInfo2(index, info);
+}
+
+tresult factory_getClassInfoUnicode(void*, int32_t index, vst3::PClassInfoW* info) {
+    if (info == nullptr) return vst3::kInvalidArgument;
+    return getClassInfoUnicode(index, info);
+}
+
+// The host's context offers nothing the factory needs; accepted and not kept.
+tresult factory_setHostContext(void*, void*) {
+    return vst3::kResultOk;
+}
+
+constexpr vst3::IPluginFactory3Vtbl factoryVtbl = {
+    factory_queryInterface, factory_addRef,        factory_release,
+    factory_getFactoryInfo, factory_countClasses,  factory_getClassInfo,
+    factory_createInstance, factory_getClassInfo2, factory_getClassInfoUnicode,
+    factory_setHostContext,
 };
 
 }  // namespace

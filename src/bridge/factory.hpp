@@ -10,7 +10,7 @@
 namespace bridge {
 
 struct PluginFactory {
-    const vst3::IPluginFactoryVtbl* vtbl;
+    const vst3::IPluginFactory3Vtbl* vtbl;
     std::atomic<int32_t> refCount;
 };
 

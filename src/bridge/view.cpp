@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bridge/host.hpp"
+#include "bridge/query.hpp"
 #include "plugin/wrapper_view.hpp"
 
 namespace bridge {
@@ -41,9 +42,7 @@ uint32_t releaseView(PlugView* v) {
 }
 
 tresult queryView(PlugView* v, const char* iid, void** obj) {
-    if (obj == nullptr) return vst3::kInvalidArgument;
-    *obj = nullptr;
-    if (iid == nullptr) return vst3::kInvalidArgument;
+    if (const tresult r = checkQueryArguments(iid, obj); r != vst3::kResultOk) return r;
     void* face = nullptr;
     if (vst3::SameUid(iid, vst3::kFUnknownIid) || vst3::SameUid(iid, vst3::kIPlugViewIid)) {
         face = v;
@@ -145,13 +144,12 @@ uint32_t releaseTimer(PlugViewTimer* t) {
 
 // ITimerHandler (the host's run loop, UI thread).
 tresult timer_queryInterface(void* self, const char* iid, void** obj) {
-    if (iid == nullptr || obj == nullptr) return vst3::kInvalidArgument;
+    if (const tresult r = checkQueryArguments(iid, obj); r != vst3::kResultOk) return r;
     if (vst3::SameUid(iid, vst3::kFUnknownIid) || vst3::SameUid(iid, vst3::kITimerHandlerIid)) {
         *obj = self;
         addRefTimer(timerOf(self));
         return vst3::kResultOk;
     }
-    *obj = nullptr;
     return vst3::kNoInterface;
 }
 uint32_t timer_addRef(void* self) {

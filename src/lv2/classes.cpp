@@ -1,9 +1,9 @@
 #include "lv2/classes.hpp"
 
 #include "common/format.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "morvane/product.hpp"
-#include "plugin/processor.hpp"
 
 namespace lv2 {
 namespace {
@@ -13,7 +13,7 @@ common::Result<Class> describe(const plugin::PluginPtr& plugin, std::string_view
     c.Plugin = plugin;
     c.Info = plugin->GetInfo();
     c.URI = std::string(uri);
-    const std::unique_ptr<plugin::Processor> proc = plugin->CreateProcessor();
+    const std::unique_ptr<framework::effect::Processor> proc = plugin->CreateProcessor();
     if (!proc) return {{}, common::Errorf("lv2: class %q makes no processor", c.Info.ID)};
     c.Latency = proc->GetLatencySamples();
     c.Ports = {

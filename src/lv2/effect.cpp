@@ -16,15 +16,15 @@ constexpr int32_t kMaxBlock = 4096;
 
 }  // namespace
 
-Effect::Effect(std::unique_ptr<plugin::Processor> proc, double sampleRate)
+Effect::Effect(std::unique_ptr<framework::effect::Processor> proc, double sampleRate)
     : proc_(std::move(proc)), rate_(sampleRate) {
-    automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(proc_.get());
-    stateful_ = dynamic_cast<plugin::StatefulProcessor*>(proc_.get());
+    automation_ = dynamic_cast<framework::effect::AutomationParameterProcessor*>(proc_.get());
+    stateful_ = dynamic_cast<framework::effect::StatefulProcessor*>(proc_.get());
 }
 
 common::Result<std::unique_ptr<Effect>> Effect::Create(const Class& cls, double sampleRate) {
     if (!(sampleRate > 0) || !std::isfinite(sampleRate)) return {nullptr, errSampleRate};
-    std::unique_ptr<plugin::Processor> proc = cls.Plugin->CreateProcessor();
+    std::unique_ptr<framework::effect::Processor> proc = cls.Plugin->CreateProcessor();
     if (!proc) return {nullptr, common::Errorf("lv2: class %q makes no processor", cls.Info.ID)};
     std::unique_ptr<Effect> e(new Effect(std::move(proc), sampleRate));
     if (common::Error err = e->proc_->Initialize(sampleRate, kMaxBlock)) return {nullptr, err};

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "common/error.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/process/context.hpp"
 #include "lv2/classes.hpp"
-#include "plugin/processor.hpp"
 
 namespace framework::param {
 class Parameter;
@@ -47,7 +47,7 @@ class Effect {
     common::Error RestoreSection(const std::vector<uint8_t>& bytes);
     bool HasSection() const { return stateful_ != nullptr; }
 
-    plugin::Processor& processor() { return *proc_; }
+    framework::effect::Processor& processor() { return *proc_; }
 
   private:
     struct control {
@@ -56,12 +56,12 @@ class Effect {
         framework::param::Parameter* param = nullptr;
     };
 
-    Effect(std::unique_ptr<plugin::Processor> proc, double sampleRate);
+    Effect(std::unique_ptr<framework::effect::Processor> proc, double sampleRate);
     void applyControls() noexcept;
 
-    std::unique_ptr<plugin::Processor> proc_;
-    plugin::AutomationParameterProcessor* automation_ = nullptr;
-    plugin::StatefulProcessor* stateful_ = nullptr;
+    std::unique_ptr<framework::effect::Processor> proc_;
+    framework::effect::AutomationParameterProcessor* automation_ = nullptr;
+    framework::effect::StatefulProcessor* stateful_ = nullptr;
     double rate_;
     std::unique_ptr<framework::process::Context> ctx_;
     const float* in_[2] = {nullptr, nullptr};

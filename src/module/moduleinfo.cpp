@@ -1,6 +1,6 @@
 // Prints the moduleinfo.json of a built plug-in module: loads it as a host
-// does for the factory and class IDs, and takes each class's version and
-// sub-categories from the product's own class descriptions.
+// does and writes down what its factory reports (the factory information and
+// each class's IPluginFactory2 record), so the file says what the factory says.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -28,9 +28,10 @@ std::string jsonText(const char* s) {
     return out + "\"";
 }
 
-// "Fx|Distortion" as ["Fx", "Distortion"].
+// "Fx|Distortion" as ["Fx", "Distortion"]; an empty text as [].
 std::string jsonList(const std::string& categories) {
     std::string out = "[";
+    if (categories.empty()) return "[]";
     size_t start = 0;
     while (start <= categories.size()) {
         size_t end = categories.find('|', start);
@@ -40,6 +41,14 @@ std::string jsonList(const std::string& categories) {
         start = end + 1;
     }
     return out + "]";
+}
+
+// Factory flags besides kFactoryUnicode.
+constexpr int32_t kClassesDiscardable = 1;
+constexpr int32_t kComponentNonDiscardable = 8;
+
+const char* flag(int32_t flags, int32_t bit) {
+    return (flags & bit) != 0 ? "true" : "false";
 }
 
 }  // namespace
@@ -62,6 +71,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moduleinfo: no plug-in factory\n");
         return 1;
     }
+    // Every class entry is what the factory's IPluginFactory2 reports, which
+    // hosts compare with this file.
+    void* obj = nullptr;
+    if (f->lpVtbl->queryInterface(f, vst3::kIPluginFactory2Iid.data(), &obj) != vst3::kResultOk) {
+        std::fprintf(stderr, "moduleinfo: the factory does not answer IPluginFactory2\n");
+        f->lpVtbl->release(f);
+        return 1;
+    }
+    auto* f2 = static_cast<vst3::IPluginFactory2*>(obj);
     vst3::PFactoryInfo fi{};
     f->lpVtbl->getFactoryInfo(f, &fi);
     std::string out = "{\n";
@@ -71,29 +89,35 @@ int main(int argc, char** argv) {
     out += common::Sprintf("    \"Vendor\": %s,\n    \"URL\": %s,\n    \"E-Mail\": %s,\n",
                            jsonText(fi.vendor), jsonText(fi.url), jsonText(fi.email));
     out += common::Sprintf(
-        "    \"Flags\": {\n      \"Unicode\": %s,\n      \"Classes Discardable\": false,\n"
-        "      \"Component Non Discardable\": false\n    }\n  },\n",
-        (fi.flags & vst3::kFactoryUnicode) != 0 ? "true" : "false");
+        "    \"Flags\": {\n      \"Unicode\": %s,\n      \"Classes Discardable\": %s,\n"
+        "      \"Component Non Discardable\": %s\n    }\n  },\n",
+        flag(fi.flags, vst3::kFactoryUnicode), flag(fi.flags, kClassesDiscardable),
+        flag(fi.flags, kComponentNonDiscardable));
     out += "  \"Classes\": [\n";
     const int32_t n = f->lpVtbl->countClasses(f);
+    int status = 0;
     for (int32_t i = 0; i < n; ++i) {
-        vst3::PClassInfo ci{};
-        if (f->lpVtbl->getClassInfo(f, i, &ci) != vst3::kResultOk) continue;
-        framework::info::Info info;
-        if (static_cast<size_t>(i) < product.Classes.size()) info = product.Classes[i]->GetInfo();
+        vst3::PClassInfo2 ci{};
+        if (f2->lpVtbl->getClassInfo2(f2, i, &ci) != vst3::kResultOk) {
+            std::fprintf(stderr, "moduleinfo: no class information for class %d\n", i);
+            status = 1;
+            break;
+        }
         char cid[33];
         vst3::FormatUid(ci.cid, cid);
         out += common::Sprintf(
             "    {\n      \"CID\": \"%s\",\n      \"Category\": %s,\n      \"Name\": %s,\n"
-            "      \"Vendor\": %s,\n      \"Version\": %s,\n"
-            "      \"Sub Categories\": %s,\n"
-            "      \"Cardinality\": %d\n    }%s\n",
-            cid, jsonText(ci.category), jsonText(ci.name), jsonText(info.Vendor.c_str()),
-            jsonText(info.Version.c_str()), jsonList(info.Category), ci.cardinality,
-            i + 1 < n ? "," : "");
+            "      \"Vendor\": %s,\n      \"Version\": %s,\n      \"SDK Version\": %s,\n"
+            "      \"Sub Categories\": %s,\n      \"Class Flags\": %d,\n"
+            "      \"Snapshots\": [],\n      \"Cardinality\": %d\n    }%s\n",
+            cid, jsonText(ci.category), jsonText(ci.name), jsonText(ci.vendor),
+            jsonText(ci.version), jsonText(ci.sdkVersion), jsonList(ci.subCategories),
+            static_cast<int>(ci.classFlags), ci.cardinality, i + 1 < n ? "," : "");
     }
     out += "  ]\n}\n";
-    std::fputs(out.c_str(), stdout);
+    f2->lpVtbl->release(f2);
     f->lpVtbl->release(f);
+    if (status != 0) return status;
+    std::fputs(out.c_str(), stdout);
     return 0;
 }

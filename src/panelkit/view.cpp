@@ -64,7 +64,7 @@ class editor final : public editorkit::Content,
         return used;
     }
 
-    bool HostKey(editorkit::Kit&, plugin::EditorKey key, bool down) override {
+    bool HostKey(editorkit::Kit&, framework::effect::EditorKey key, bool down) override {
         if (nativeKeys_) return false;
         if (!down && !panel_->layout().Input) return false;
         native::Event e = hostEvent(key);
@@ -207,7 +207,7 @@ native::Key hostKey(int16_t code) {
 
 // The character of a host key: the host's own for code 0, the keypad's and
 // the ASCII key codes' characters otherwise (a host character wins).
-char32_t hostCharacter(plugin::EditorKey key) {
+char32_t hostCharacter(framework::effect::EditorKey key) {
     const int code = key.Code;
     char32_t mapped = 0;
     if (code == 0) return key.Character;
@@ -223,7 +223,7 @@ char32_t hostCharacter(plugin::EditorKey key) {
 
 }  // namespace
 
-native::Event hostEvent(plugin::EditorKey key) {
+native::Event hostEvent(framework::effect::EditorKey key) {
     native::Event e;
     e.Kind = native::EventKeyDown;
     e.Key = hostKey(key.Code);
@@ -245,8 +245,8 @@ native::Event hostEvent(plugin::EditorKey key) {
     return e;
 }
 
-std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context,
-                                            std::unique_ptr<Panel> panel) {
+std::unique_ptr<framework::effect::EditorView> NewView(
+    const framework::effect::EditorContext& context, std::unique_ptr<Panel> panel) {
     if (!panel) return nullptr;
     editorkit::Options o;
     o.Title = panel->layout().Title;
@@ -256,8 +256,8 @@ std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context
     return editorkit::New(context, std::make_shared<editor>(std::move(panel)), std::move(o));
 }
 
-std::unique_ptr<plugin::EditorView> NewEditor(const plugin::EditorContext& context,
-                                              const Source& source, Layout layout) {
+std::unique_ptr<framework::effect::EditorView> NewEditor(
+    const framework::effect::EditorContext& context, const Source& source, Layout layout) {
     auto [panel, err] =
         Panel::New(editorkit::HostParams(context.Parameters), source, std::move(layout));
     if (err) {

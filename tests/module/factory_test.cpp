@@ -2,12 +2,14 @@
 // class information and the generated moduleinfo.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,7 +68,7 @@ TEST_F(BundleTest, FactoryMayBeObtainedAndReleasedFromSeveralThreads) {
     EXPECT_EQ(f.release(), 0u);  // nothing left over: this was a fresh object
 }
 
-TEST_F(BundleTest, FactoryAnswersOnlyFUnknownAndIPluginFactory) {
+TEST_F(BundleTest, FactoryAnswersEveryRevisionWithTheSameObject) {
     Factory f{module_->GetFactory()};
     struct Case {
         const char* name;
@@ -76,8 +78,8 @@ TEST_F(BundleTest, FactoryAnswersOnlyFUnknownAndIPluginFactory) {
     const Case cases[] = {
         {"FUnknown", vst3::kFUnknownIid, vst3::kResultOk},
         {"IPluginFactory", vst3::kIPluginFactoryIid, vst3::kResultOk},
-        {"IPluginFactory2", vst3::kIPluginFactory2Iid, vst3::kNoInterface},
-        {"IPluginFactory3", vst3::kIPluginFactory3Iid, vst3::kNoInterface},
+        {"IPluginFactory2", vst3::kIPluginFactory2Iid, vst3::kResultOk},
+        {"IPluginFactory3", vst3::kIPluginFactory3Iid, vst3::kResultOk},
         {"IComponent", vst3::kIComponentIid, vst3::kNoInterface},
     };
     for (const Case& c : cases) {
@@ -91,6 +93,113 @@ TEST_F(BundleTest, FactoryAnswersOnlyFUnknownAndIPluginFactory) {
         }
     }
     EXPECT_EQ(f.release(), 0u);
+}
+
+// The factory's IPluginFactory3 face (the newest table, which starts with
+// the older revisions' slots).
+struct Factory3 {
+    vst3::IPluginFactory3* f = nullptr;
+
+    explicit Factory3(const Factory& base) {
+        void* obj = nullptr;
+        if (testhost::QueryInterface(base.f, vst3::kIPluginFactory3Iid, &obj) == vst3::kResultOk) {
+            f = static_cast<vst3::IPluginFactory3*>(obj);
+        }
+    }
+    ~Factory3() {
+        if (f != nullptr) f->lpVtbl->release(f);
+    }
+};
+
+bool allZero(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+        if (b[i] != 0) return false;
+    }
+    return true;
+}
+
+// The text of a fixed field, up to its terminator (or all of it).
+template <typename Char, size_t N>
+std::basic_string<Char> fieldText(const Char (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n] != 0) ++n;
+    return std::basic_string<Char>(field, n);
+}
+
+TEST_F(BundleTest, ExtendedClassInfoAddsVersionSubCategoriesAndUnicodeNames) {
+    Factory base{module_->GetFactory()};
+    {
+        Factory3 f(base);
+        ASSERT_NE(f.f, nullptr);
+        const auto* t = f.f->lpVtbl;
+        const char* names[] = {"Morvane", "Morvane (Retained)"};
+        const std::u16string wideNames[] = {u"Morvane", u"Morvane (Retained)"};
+        for (int32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(names[i]);
+            vst3::PClassInfo basic{};
+            ASSERT_EQ(base.classInfo(i, &basic), vst3::kResultOk);
+            vst3::PClassInfo2 info;
+            std::memset(&info, 0xAA, sizeof info);
+            ASSERT_EQ(t->getClassInfo2(f.f, i, &info), vst3::kResultOk);
+            vst3::PClassInfoW wide;
+            std::memset(&wide, 0xAA, sizeof wide);
+            ASSERT_EQ(t->getClassInfoUnicode(f.f, i, &wide), vst3::kResultOk);
+
+            // What IPluginFactory reports stays as it was, in both records.
+            EXPECT_EQ(std::memcmp(info.cid, basic.cid, 16), 0);
+            EXPECT_EQ(std::memcmp(wide.cid, basic.cid, 16), 0);
+            EXPECT_EQ(info.cardinality, basic.cardinality);
+            EXPECT_EQ(wide.cardinality, basic.cardinality);
+            EXPECT_EQ(std::memcmp(info.category, basic.category, 32), 0);
+            EXPECT_EQ(std::memcmp(wide.category, basic.category, 32), 0);
+            EXPECT_EQ(std::memcmp(info.name, basic.name, 64), 0);
+            EXPECT_EQ(info.classFlags, 0u);
+            EXPECT_EQ(wide.classFlags, 0u);
+
+            const std::pair<std::string, std::string> narrow[] = {
+                {fieldText(info.subCategories), "Fx|Distortion"},
+                {fieldText(info.vendor), "Ostrel"},
+                {fieldText(info.version), "1.0.0"},
+                {fieldText(info.sdkVersion), vst3::kVstVersionString},
+                {fieldText(wide.subCategories), "Fx|Distortion"},
+            };
+            for (const auto& [got, want] : narrow) {
+                EXPECT_EQ(got, want);
+            }
+            const std::pair<std::u16string, std::u16string> unicode[] = {
+                {fieldText(wide.name), wideNames[i]},
+                {fieldText(wide.vendor), u"Ostrel"},
+                {fieldText(wide.version), u"1.0.0"},
+                {fieldText(wide.sdkVersion), u"VST 3.7.7"},
+            };
+            for (const auto& [got, want] : unicode) {
+                EXPECT_TRUE(got == want) << std::string(want.begin(), want.end());
+            }
+            // No byte of either record keeps the caller's fill.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&info);
+            EXPECT_EQ(std::count(bytes, bytes + sizeof info, 0xAA), 0);
+            bytes = reinterpret_cast<const unsigned char*>(&wide);
+            EXPECT_EQ(std::count(bytes, bytes + sizeof wide, 0xAA), 0);
+        }
+        for (int32_t index : {2, -1}) {
+            vst3::PClassInfo2 info;
+            std::memset(&info, 0xAA, sizeof info);
+            EXPECT_EQ(t->getClassInfo2(f.f, index, &info), vst3::kResultFalse) << index;
+            EXPECT_TRUE(allZero(&info, sizeof info)) << index;
+            vst3::PClassInfoW wide;
+            std::memset(&wide, 0xAA, sizeof wide);
+            EXPECT_EQ(t->getClassInfoUnicode(f.f, index, &wide), vst3::kResultFalse) << index;
+            EXPECT_TRUE(allZero(&wide, sizeof wide)) << index;
+        }
+        EXPECT_EQ(t->getClassInfo2(f.f, 0, nullptr), vst3::kInvalidArgument);
+        EXPECT_EQ(t->getClassInfoUnicode(f.f, 0, nullptr), vst3::kInvalidArgument);
+        // The host context is accepted whatever it is; the factory keeps no reference.
+        int context = 0;
+        EXPECT_EQ(t->setHostContext(f.f, &context), vst3::kResultOk);
+        EXPECT_EQ(t->setHostContext(f.f, nullptr), vst3::kResultOk);
+    }
+    EXPECT_EQ(base.release(), 0u);
 }
 
 TEST_F(BundleTest, FactoryInfoNamesTheVendorWithUnicodeFlag) {

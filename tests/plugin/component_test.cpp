@@ -118,7 +118,7 @@ TEST(ComponentContext, DeactivationDropsQueuedChangesAndEvents) {
 
 TEST(ComponentPrograms, ProcessingStateMarksTheSelectionWord) {
     componentImpl c(probe::NewFullProcessor());
-    auto* provider = dynamic_cast<plugin::FactoryProgramProvider*>(c.processor.get());
+    auto* provider = dynamic_cast<framework::effect::FactoryProgramProvider*>(c.processor.get());
     auto programs = plugin::factoryPrograms::New(*provider, c.processor->GetParameters());
     ASSERT_TRUE(programs.ok()) << programs.err.message();
     c.programs = std::move(programs.value);

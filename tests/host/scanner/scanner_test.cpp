@@ -1,5 +1,7 @@
 // Debian's Ardour 7 VST3 scanner, run for real on the built bundle: it must
-// find both classes with their names and one stereo input and output.
+// find both classes with their names, category and version (which it takes
+// from the factory's extended class information) and one stereo input and
+// output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +38,7 @@ std::string quoted(const fs::path& p) {
 std::vector<std::map<std::string, std::string>> classesIn(const std::string& cache) {
     std::vector<std::map<std::string, std::string>> classes;
     const std::regex element("<VST3Info\\s([^>]*)>");
-    const std::regex attribute("(\\w+)=\"([^\"]*)\"");
+    const std::regex attribute("([\\w-]+)=\"([^\"]*)\"");
     for (auto e = std::sregex_iterator(cache.begin(), cache.end(), element);
          e != std::sregex_iterator(); ++e) {
         const std::string attrs = (*e)[1];
@@ -50,7 +52,7 @@ std::vector<std::map<std::string, std::string>> classesIn(const std::string& cac
     return classes;
 }
 
-TEST(ArdourScanner, FindsBothClassesWithStereoInputAndOutput) {
+TEST(ArdourScanner, FindsBothClassesWithCategoryVersionAndStereoBuses) {
     if (!fs::exists(kScanner)) GTEST_SKIP() << "Ardour 7 is not installed";
     const char* build = std::getenv("MORVANE_BUILD_DIR");
     ASSERT_NE(build, nullptr);
@@ -89,6 +91,9 @@ TEST(ArdourScanner, FindsBothClassesWithStereoInputAndOutput) {
         auto c = classes[i];
         EXPECT_EQ(c["name"], names[i]);
         EXPECT_EQ(c["vendor"], "Ostrel");
+        EXPECT_EQ(c["category"], "Fx|Distortion") << names[i];
+        EXPECT_EQ(c["version"], "1.0.0") << names[i];
+        EXPECT_EQ(c["sdk-version"], "VST 3.7.7") << names[i];
         EXPECT_EQ(c["n_inputs"], "2") << names[i];
         EXPECT_EQ(c["n_outputs"], "2") << names[i];
     }

@@ -82,14 +82,16 @@ TEST_F(ViewTest, FailedAttachLeavesTheViewDetachedWithNoTimer) {
 TEST_F(ViewTest, AFailureInsideTheEditorIsAnsweredFalse) {
     struct thrower : plainEditor {
         using plainEditor::plainEditor;
-        common::Error Resize(plugin::EditorSize) override {
+        common::Error Resize(framework::effect::EditorSize) override {
             throw common::Panic("editor panicked");
         }
     };
     auto s = script;
-    inst = std::make_unique<testhost::EditorInstance>([s](const plugin::EditorContext& ctx) {
-        return std::unique_ptr<plugin::EditorView>(std::make_unique<thrower>(s, ctx));
-    });
+    inst = std::make_unique<testhost::EditorInstance>(
+        [s](const framework::effect::EditorContext& ctx) {
+            return std::unique_ptr<framework::effect::EditorView>(
+                std::make_unique<thrower>(s, ctx));
+        });
     View v{inst->createView()};
     vst3::ViewRect r{0, 0, 300, 158};
     EXPECT_EQ(v.onSize(&r), kResultFalse);
@@ -178,7 +180,7 @@ TEST_F(ViewTest, SizeConstraintAsksAResizableEditor) {
     struct Case {
         const char* what;
         vst3::ViewRect rect;
-        plugin::EditorSize constrained;
+        framework::effect::EditorSize constrained;
         vst3::tresult want;
         vst3::ViewRect after;
     } cases[] = {
@@ -239,7 +241,7 @@ TEST_F(ViewTest, ContentScaleFactorIsCheckedThenHandedToAScalableEditor) {
 
 TEST_F(ViewTest, ResizeRequestGoesToTheHostFrame) {
     View v = make();
-    const plugin::EditorContext ctx = script->ctx;
+    const framework::effect::EditorContext ctx = script->ctx;
     common::Error err = ctx.RequestResize({400, 300});
     EXPECT_EQ(err.message(), "host resizeView returned 1") << "no frame set";
 
@@ -342,7 +344,7 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
     View v = make();
     testhost::PlugFrame frame;
     v.setFrame(frame.iface());
-    const plugin::EditorContext ctx = script->ctx;
+    const framework::effect::EditorContext ctx = script->ctx;
     auto tick = [] {};
     EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), tick).err.Is(vst3::ErrNotImplemented))
         << "detached";

@@ -35,7 +35,7 @@ TEST_F(ViewTest, CreateViewGivesNoViewWithoutAUsableEditor) {
         const char* what;
         bool provider;
         bool editor;
-        plugin::EditorSize initial;
+        framework::effect::EditorSize initial;
     } cases[] = {
         {"processor without editors", false, true, {300, 158}},
         {"provider returning none", true, false, {300, 158}},
@@ -48,7 +48,8 @@ TEST_F(ViewTest, CreateViewGivesNoViewWithoutAUsableEditor) {
         s->initial = c.initial;
         const bool editor = c.editor;
         testhost::EditorInstance i(
-            [s, editor](const plugin::EditorContext& ctx) -> std::unique_ptr<plugin::EditorView> {
+            [s, editor](const framework::effect::EditorContext& ctx)
+                -> std::unique_ptr<framework::effect::EditorView> {
                 if (!editor) return nullptr;
                 return std::make_unique<plainEditor>(s, ctx);
             },
@@ -142,7 +143,7 @@ TEST_F(ViewTest, TimerHandlerAnswersItsInterfacesAndIgnoresTicksAfterStop) {
     t->lpVtbl->release(t);
     obj = &obj;
     EXPECT_EQ(t->lpVtbl->queryInterface(t, nullptr, &obj), vst3::kInvalidArgument);
-    EXPECT_EQ(obj, &obj) << "untouched when the id is absent";
+    EXPECT_EQ(obj, nullptr) << "cleared like every other face's";
     EXPECT_EQ(t->lpVtbl->queryInterface(t, vst3::kIPlugViewIid.data(), &obj), vst3::kNoInterface);
     EXPECT_EQ(obj, nullptr);
 

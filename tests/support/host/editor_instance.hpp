@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "bridge/component.hpp"
+#include "framework/effect/editor.hpp"
 #include "host/handler.hpp"
-#include "plugin/editor.hpp"
 #include "vst3/view.hpp"
 
 namespace testhost {
 
-using EditorFactory =
-    std::function<std::unique_ptr<plugin::EditorView>(const plugin::EditorContext&)>;
+using EditorFactory = std::function<std::unique_ptr<framework::effect::EditorView>(
+    const framework::effect::EditorContext&)>;
 
 class EditorInstance {
   public:

@@ -1,8 +1,8 @@
-// What an effect's editor offers the plug view, and the context it receives.
+// What an effect's editor offers the host's view, and the context it receives.
 //
-// The plug view bridge drives an EditorView from the host's IPlugView calls;
-// ResizableEditor, ScalableEditor and EditorInput are optional capabilities
-// discovered with dynamic_cast on each call that needs them.
+// A format's view (for VST3, the plug view bridge) drives an EditorView from
+// the host's calls; ResizableEditor, ScalableEditor and EditorInput are
+// optional capabilities discovered with dynamic_cast on each call that needs them.
 #pragma once
 
 #include <chrono>
@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "common/error.hpp"
-#include "plugin/editor_parameters.hpp"
+#include "framework/effect/editor_parameters.hpp"
 
-namespace plugin {
+namespace framework::effect {
 
 // A size in pixels.
 struct EditorSize {
@@ -92,4 +92,4 @@ struct EditorContext {
 
 // An effect's processor offers its editor through EditorProvider (processor.hpp).
 
-}  // namespace plugin
+}  // namespace framework::effect

@@ -1,5 +1,5 @@
-// The processor contract: what an effect implements so that the component
-// runtime can drive it, and the optional extensions the runtime looks for.
+// The processor contract: what an effect implements so that a plug-in
+// format's runtime can drive it, and the optional extensions it looks for.
 //
 // An extension is a capability: the runtime tests the processor for it with
 // dynamic_cast at the point named on each one and uses it only when present,
@@ -30,16 +30,16 @@ class Context;
 namespace framework::state {
 class Reader;
 class Writer;
-}
+}  // namespace framework::state
 
-namespace plugin {
+namespace framework::effect {
 
 class EditorView;
 struct EditorContext;
 
 // Required of every effect.
 class Processor {
-public:
+  public:
     virtual ~Processor() = default;
 
     // The effect owns both; they live as long as the processor.
@@ -65,28 +65,28 @@ struct HostCall {
 
 // Sees every traced host call before it does its work (tested at creation).
 class HostCallObserver {
-public:
+  public:
     virtual ~HostCallObserver() = default;
     virtual void ObserveHostCall(const HostCall& call) = 0;
 };
 
 // Tested on terminate.
 class TerminatingProcessor {
-public:
+  public:
     virtual ~TerminatingProcessor() = default;
     virtual common::Error Terminate() = 0;
 };
 
 // Tested on set processing; runs before the runtime changes its own state.
 class ProcessingStateProcessor {
-public:
+  public:
     virtual ~ProcessingStateProcessor() = default;
     virtual common::Error SetProcessing(bool processing) = 0;
 };
 
 // Tested on processing setup when the effect has a note output bus.
 class OutputEventCapacityProvider {
-public:
+  public:
     virtual ~OutputEventCapacityProvider() = default;
     virtual int32_t OutputEventCapacity(int32_t maxBlockSize) = 0;
 };
@@ -94,14 +94,14 @@ public:
 // Tested at instance creation: the notifier tells the host that the latency
 // changed (restartComponent with kLatencyChanged), on the calling thread.
 class LatencyChangeProcessor {
-public:
+  public:
     virtual ~LatencyChangeProcessor() = default;
     virtual void SetLatencyChangeNotifier(std::function<void()> notify) = 0;
 };
 
 // The effect's own section of the state chunk (tested on state save and load).
 class StatefulProcessor {
-public:
+  public:
     virtual ~StatefulProcessor() = default;
     virtual common::Error SaveCustomState(framework::state::Writer& w) = 0;
     virtual common::Error LoadCustomState(framework::state::Reader& r) = 0;
@@ -119,7 +119,7 @@ struct FactoryProgramList {
 
 // Tested at instance creation.
 class FactoryProgramProvider {
-public:
+  public:
     virtual ~FactoryProgramProvider() = default;
     virtual FactoryProgramList FactoryPrograms() = 0;
     // Loads program `index`; runs on the controller thread while not
@@ -129,21 +129,21 @@ public:
 
 // Told of every successful setParamNormalized (value clamped to 0..1).
 class ControllerParameterProcessor {
-public:
+  public:
     virtual ~ControllerParameterProcessor() = default;
     virtual void ControllerParameterChanged(uint32_t id, double normalized) = 0;
 };
 
 // Told of every applied automation point, on the audio thread.
 class AutomationParameterProcessor {
-public:
+  public:
     virtual ~AutomationParameterProcessor() = default;
     virtual void AutomationParameterChanged(uint32_t id, double normalized) = 0;
 };
 
 // Maps MIDI controllers to parameters; makes the instance answer IMidiMapping.
 class MIDIControllerMapper {
-public:
+  public:
     virtual ~MIDIControllerMapper() = default;
     // The parameter assigned to (bus, channel 0..15, controller 0..129), if any.
     virtual std::optional<uint32_t> MIDIControllerAssignment(int32_t busIndex, int16_t channel,
@@ -152,7 +152,7 @@ public:
 
 // Editor state of its own, kept apart from the component's chunk.
 class EditorStateProvider {
-public:
+  public:
     virtual ~EditorStateProvider() = default;
     virtual common::Error LoadEditorState(framework::state::Reader& r) = 0;
     virtual common::Error SaveEditorState(framework::state::Writer& w) = 0;
@@ -160,10 +160,10 @@ public:
 
 // Offers an editor view (tested on view creation).
 class EditorProvider {
-public:
+  public:
     virtual ~EditorProvider() = default;
     // Null when no editor can be made (the host then gets no view).
     virtual std::unique_ptr<EditorView> CreateEditor(const EditorContext& ctx) = 0;
 };
 
-}  // namespace plugin
+}  // namespace framework::effect

@@ -1,10 +1,10 @@
-#include "plugin/editor.hpp"
+#include "framework/effect/editor.hpp"
 
 #include <utility>
 
 #include "vst3/errors.hpp"
 
-namespace plugin {
+namespace framework::effect {
 
 common::Error EditorContext::RequestResize(EditorSize size) const {
     if (!resize) return vst3::ErrNotImplemented;
@@ -22,4 +22,4 @@ common::Error EditorContext::MarkDirty() const {
     return markDirty();
 }
 
-}  // namespace plugin
+}  // namespace framework::effect
