@@ -6,9 +6,8 @@
 #include "morvane/product.hpp"
 
 namespace lv2 {
-namespace {
-
-common::Result<Class> describe(const plugin::PluginPtr& plugin, std::string_view uri) {
+common::Result<Class> Describe(std::shared_ptr<const framework::info::Plugin> plugin,
+                               std::string_view uri) {
     Class c;
     c.Plugin = plugin;
     c.Info = plugin->GetInfo();
@@ -47,8 +46,6 @@ common::Result<Class> describe(const plugin::PluginPtr& plugin, std::string_view
     return {std::move(c), {}};
 }
 
-}  // namespace
-
 std::string PortSymbol(std::string_view name) {
     std::string s;
     for (char ch : name) {
@@ -71,7 +68,7 @@ common::Result<std::vector<Class>> Classes() {
         const std::string id = plugin->GetInfo().ID;
         for (const ClassURI& u : classURIs) {
             if (u.ClassID != id) continue;
-            auto c = describe(plugin, u.URI);
+            auto c = Describe(plugin, u.URI);
             if (c.err) return {{}, c.err};
             out.push_back(std::move(c.value));
         }
@@ -88,7 +85,7 @@ common::Result<Class> FindClass(std::string_view uri) {
     for (const ClassURI& u : classURIs) {
         if (u.URI != uri) continue;
         for (const plugin::PluginPtr& plugin : morvane::Product().Classes) {
-            if (plugin->GetInfo().ID == u.ClassID) return describe(plugin, u.URI);
+            if (plugin->GetInfo().ID == u.ClassID) return Describe(plugin, u.URI);
         }
     }
     return {{}, errUnknownURI};

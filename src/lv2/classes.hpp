@@ -57,6 +57,9 @@ struct Class {
     int32_t Latency = 0;
 };
 
+// Any class under `uri`.
+common::Result<Class> Describe(std::shared_ptr<const framework::info::Plugin> plugin,
+                               std::string_view uri);
 // Every class of the product that has a URI, in the product's order.
 common::Result<std::vector<Class>> Classes();
 common::Result<Class> FindClass(std::string_view uri);

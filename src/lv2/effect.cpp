@@ -65,7 +65,9 @@ void Effect::Deactivate() {
 }
 
 void Effect::applyControls() noexcept {
-    const bool adopt = adopt_.exchange(false, std::memory_order_acquire);
+    // A restore never runs beside run, so no read-modify-write is needed.
+    const bool adopt = adopt_.load(std::memory_order_acquire);
+    if (adopt) adopt_.store(false, std::memory_order_relaxed);
     for (control& c : controls_) {
         if (c.port == nullptr) continue;
         const float v = *c.port;

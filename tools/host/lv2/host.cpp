@@ -198,16 +198,9 @@ void Instance::runStretch(const float* const in[2], float* const out[2], uint32_
 
 void Instance::Process(const float* const in[2], float* const out[2], uint32_t frames,
                        std::span<const Change> changes) {
-    uint32_t last = 0;
-    for (const Change& c : changes) {
-        const auto at = static_cast<uint32_t>(std::clamp<int64_t>(c.Offset, 0, frames));
-        if (last < at) {
-            runStretch(in, out, last, at);
-            last = at;
-        }
-        SetControl(c.Port, c.Value);
-    }
-    if (last < frames) runStretch(in, out, last, frames);
+    SplitBlock(
+        frames, changes, [this](uint32_t port, float v) { SetControl(port, v); },
+        [&](uint32_t start, uint32_t end) { runStretch(in, out, start, end); });
 }
 
 uint32_t Instance::Latency() const {

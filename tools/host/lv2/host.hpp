@@ -57,6 +57,25 @@ struct Change {
     float Value = 0;
 };
 
+// How a host runs one block with control changes: the stretch up to each
+// change's offset runs before the change is written, so every change at one
+// offset lands just before the stretch that starts there; offsets past the
+// block apply after its last stretch.
+template <typename Write, typename RunStretch>
+void SplitBlock(uint32_t frames, std::span<const Change> changes, Write&& write, RunStretch&& run) {
+    uint32_t last = 0;
+    for (const Change& c : changes) {
+        const int64_t clamped = c.Offset < 0 ? 0 : c.Offset > frames ? frames : c.Offset;
+        const auto at = static_cast<uint32_t>(clamped);
+        if (last < at) {
+            run(last, at);
+            last = at;
+        }
+        write(c.Port, c.Value);
+    }
+    if (last < frames) run(last, frames);
+}
+
 // What a host keeps of an instance's state: its control input values by
 // symbol and the properties the plug-in stored.
 struct State {
