@@ -12,33 +12,13 @@
 
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
-#include "host/stereo_effect.hpp"
+#include "host/idle_effect.hpp"
 #include "lv2/classes.hpp"
 #include "lv2/effect.hpp"
 #include "morvane/product.hpp"
 #include "tools/host/lv2/host.hpp"
 
 namespace {
-
-class idleProcessor : public testhost::StereoEffect {
-  public:
-    idleProcessor() {
-        params_.Add({framework::param::New(0, "A").Build(), framework::param::New(1, "B").Build()});
-    }
-    void ProcessAudio(framework::process::Context& ctx) override {
-        benchmark::DoNotOptimize(ctx.Output.data());
-    }
-};
-
-class idleClass : public framework::info::Plugin {
-  public:
-    framework::info::Info GetInfo() const override {
-        return {"bench.lv2.idle", "Idle", "1.0.0", "Bench", "Fx"};
-    }
-    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
-        return std::make_unique<idleProcessor>();
-    }
-};
 
 // One activated instance with host buffers and control cells, and `points`
 // changes per block alternating between the two parameters, spread over the
@@ -90,7 +70,7 @@ class host {
 };
 
 std::shared_ptr<const framework::info::Plugin> idle() {
-    return std::make_shared<idleClass>();
+    return std::make_shared<testhost::IdleClass>("bench.lv2.idle");
 }
 std::shared_ptr<const framework::info::Plugin> saturator() {
     return morvane::Product().Classes[0];
