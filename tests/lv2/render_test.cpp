@@ -53,6 +53,21 @@ TEST(LV2Render, MatchesVST3BitForBit) {
     }
 }
 
+// Hosts may run the plug-in in place, and in blocks longer than any it was
+// told of.
+TEST(LV2Render, InPlaceAndLongBlocksGiveTheSameBits) {
+    const render::Audio in = render::TestSignal(48000, 0.5);
+    for (const lv2test::ClassNames& cls : {lv2test::kPublished, lv2test::kRetained}) {
+        SCOPED_TRACE(cls.VST3);
+        const auto& points = kCases.back().Points;
+        const auto vst3 = lv2test::RenderVST3(cls.VST3, in, points, 512);
+        EXPECT_TRUE(lv2test::SameBits(vst3.Audio,
+                                      lv2test::RenderLV2(cls.URI, in, points, 512, true).Audio));
+        EXPECT_TRUE(
+            lv2test::SameBits(vst3.Audio, lv2test::RenderLV2(cls.URI, in, points, 12000).Audio));
+    }
+}
+
 TEST(LV2Render, ReportsLatencyPerClass) {
     const render::Audio in = render::TestSignal(48000, 0.01);
     EXPECT_EQ(lv2test::RenderLV2(lv2test::kPublished.URI, in, {}, 64).Latency, 16u);

@@ -113,7 +113,7 @@ Rendered RenderVST3(const std::string& cls, const render::Audio& in,
 }
 
 Rendered RenderLV2(const std::string& uri, const render::Audio& in,
-                   const std::vector<Point>& points, int32_t block) {
+                   const std::vector<Point>& points, int32_t block, bool inPlace) {
     Rendered r;
     lv2host::World world;
     auto inst = lv2host::Instance::Create(world, uri, in.rate);
@@ -133,8 +133,9 @@ Rendered RenderLV2(const std::string& uri, const render::Audio& in,
     const std::vector<Point> changes = automation(points);
     const size_t frames = in.frames();
     r.Audio.rate = in.rate;
-    r.Audio.left.assign(frames, 0.0f);
-    r.Audio.right.assign(frames, 0.0f);
+    r.Audio.left = inPlace ? in.left : std::vector<float>(frames, 0.0f);
+    r.Audio.right = inPlace ? in.right : std::vector<float>(frames, 0.0f);
+    const render::Audio& source = inPlace ? r.Audio : in;
     std::vector<lv2host::Change> blockChanges;
     size_t next = 0;
     for (size_t pos = 0; pos < frames; pos += static_cast<size_t>(block)) {
@@ -146,7 +147,7 @@ Rendered RenderLV2(const std::string& uri, const render::Audio& in,
                                     port(changes[next]), static_cast<float>(changes[next].Plain)});
             ++next;
         }
-        const float* ins[2] = {in.left.data() + pos, in.right.data() + pos};
+        const float* ins[2] = {source.left.data() + pos, source.right.data() + pos};
         float* outs[2] = {r.Audio.left.data() + pos, r.Audio.right.data() + pos};
         inst.value->Process(ins, outs, n, blockChanges);
         if (pos == 0) r.Latency = inst.value->Latency();

@@ -43,8 +43,9 @@ struct Rendered {
 // Failures are reported to the running test.
 Rendered RenderVST3(const std::string& cls, const render::Audio& in,
                     const std::vector<Point>& points, int32_t block);
+// `inPlace`: the host hands the plug-in one buffer for input and output.
 Rendered RenderLV2(const std::string& uri, const render::Audio& in,
-                   const std::vector<Point>& points, int32_t block);
+                   const std::vector<Point>& points, int32_t block, bool inPlace = false);
 
 // True when both channels are equal bit for bit; the first difference otherwise.
 ::testing::AssertionResult SameBits(const render::Audio& a, const render::Audio& b);

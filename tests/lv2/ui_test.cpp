@@ -30,7 +30,7 @@ struct Write {
 // The host side of one UI instance.
 class UIHost {
   public:
-    UIHost(x11::Connection& conn, const std::string& uri, float scale)
+    UIHost(x11::Connection& conn, const std::string& uri, float scale, bool withParent = true)
         : parent_(conn, 0, 0, 800, 600) {
         lib_ = dlopen((lv2test::BuildDir() + "/Morvane.lv2/Morvane_ui.so").c_str(),
                       RTLD_NOW | RTLD_LOCAL);
@@ -55,15 +55,18 @@ class UIHost {
                        static_cast<UIHost*>(h)->sizes.push_back({w, hgt});
                        return 0;
                    }};
-        featureList_ = {{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t{parent_.id()})},
-                        {LV2_URID__map, urids_.map()},
+        featureList_ = {{LV2_URID__map, urids_.map()},
                         {LV2_OPTIONS__options, options_},
                         {LV2_UI__resize, &resize_}};
+        if (withParent) {
+            featureList_.push_back(
+                {LV2_UI__parent, reinterpret_cast<void*>(uintptr_t{parent_.id()})});
+        }
         for (const LV2_Feature& f : featureList_) features_.push_back(&f);
         features_.push_back(nullptr);
         handle_ =
             d_->instantiate(d_, uri.c_str(), "", &UIHost::write, this, &widget_, features_.data());
-        EXPECT_NE(handle_, nullptr);
+        EXPECT_EQ(handle_ != nullptr, withParent);
     }
     ~UIHost() {
         if (handle_ != nullptr) d_->cleanup(handle_);
@@ -72,6 +75,7 @@ class UIHost {
     }
 
     bool ok() const { return handle_ != nullptr && idle_ != nullptr; }
+    bool instantiated() const { return handle_ != nullptr; }
     xcb_window_t widget() const {
         return static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(widget_));
     }
@@ -173,6 +177,12 @@ TEST_F(LV2UI, OpensPaintsAndADragWritesTheTransitionPort) {
         const auto after = conn().children(host.parent());
         EXPECT_EQ(std::find(after.begin(), after.end(), host.widget()), after.end());
     }
+}
+
+// An X11 UI has nowhere to go without ui:parent: no instance, no window.
+TEST_F(LV2UI, RefusesAHostWithoutAParentWindow) {
+    UIHost host(conn(), lv2test::kPublished.URI, 1, false);
+    EXPECT_FALSE(host.instantiated());
 }
 
 TEST_F(LV2UI, ScaleFactorOptionSizesTheEditor) {
