@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "common/format.hpp"
+#include "panelkit/place.hpp"
+#include "panelkit/theme.hpp"
 #include "ui/editorkit/editorkit.hpp"
 
 namespace panelkit {
@@ -96,7 +98,7 @@ class editor final : public editorkit::Content,
         if (err) logLine(common::Sprintf("panelkit: copy: %v", err));
     }
 
-    bool OpenList(double x, double y, double w, double h) override;
+    std::optional<rect> OpenList(rect opener, double w, double h) override;
     void InvalidateList() override;
     void CloseList() override {
         std::shared_ptr<native::Window> p = std::move(popup_);
@@ -125,14 +127,15 @@ class editor final : public editorkit::Content,
     bool nativeKeys_ = false;
 };
 
-bool editor::OpenList(double x, double y, double w, double h) {
+std::optional<rect> editor::OpenList(rect opener, double w, double h) {
     if (popup_) CloseList();
     native::Window* owner = window();
-    if (owner == nullptr) return false;
+    if (owner == nullptr) return std::nullopt;
     const double s = scale();
+    const listPlace place = placeList(opener, w, h, s, owner->ScreenArea());
     native::PopupOptions o;
-    o.At = {int(std::lround(x * s)), int(std::lround(y * s))};
-    o.Size = {int32_t(std::ceil(w * s)), int32_t(std::ceil(h * s))};
+    o.At = {place.pixels.X, place.pixels.Y};
+    o.Size = {place.pixels.Width, place.pixels.Height};
     o.Title = panel_->layout().Title;
     o.Handler = [this](native::Window& from, const native::Event& e) {
         if (popup_.get() != &from) return false;
@@ -145,11 +148,10 @@ bool editor::OpenList(double x, double y, double w, double h) {
     auto [popup, err] = owner->OpenPopup(o);
     if (err) {
         logLine(common::Sprintf("panelkit: open a list: %v", err));
-        return false;
+        return std::nullopt;
     }
     popup_ = std::move(popup);
-    InvalidateList();
-    return true;
+    return rect{place.pixels.X / s, place.pixels.Y / s, w, place.height};
 }
 
 void editor::InvalidateList() {
@@ -253,6 +255,9 @@ std::unique_ptr<framework::effect::EditorView> NewView(
     o.Input = native::InputKeyboard | native::InputKeyEquivalents;
     o.Scalable = true;
     o.BackingResolution = true;
+    // A host that stretches the window sees the panel's own background past its edge.
+    o.Background =
+        uint32_t(colorBackground.R) << 16 | uint32_t(colorBackground.G) << 8 | colorBackground.B;
     return editorkit::New(context, std::make_shared<editor>(std::move(panel)), std::move(o));
 }
 

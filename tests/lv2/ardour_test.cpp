@@ -1,8 +1,9 @@
 // Ardour's headless session with the LV2 build: its export of a track
-// through each class equals the VST3 renderer's (latency compensated, as
-// Ardour's export is), and a saved session reopens with the same values and
-// the same effect state (the block variant's held transition included,
-// which only the plug-in's own state carries).
+// through each class equals the VST3 renderer's bit for bit (latency
+// compensated, as Ardour's export is; only zeros may change sign, as the
+// track is summed into the master bus), and a saved session reopens with
+// the same values and the same effect state (the block variant's held
+// transition included, which only the plug-in's own state carries).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -112,7 +113,7 @@ TEST_F(LV2Ardour, ExportMatchesTheRenderer) {
         args.insert(args.end(), c.Settings.begin(), c.Settings.end());
         const auto lines = lua(args);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.Latency), lines.end());
-        EXPECT_TRUE(lv2test::SameBits(cli(c.Names->VST3, c.Settings), read(out)));
+        EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(c.Names->VST3, c.Settings), read(out)));
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(LV2Ardour, SavedSessionReopensWithTheSameState) {
         const auto reloaded = lua({"reload", dir, input_, out});
         EXPECT_EQ(reloaded, saved);
         EXPECT_NE(std::find(saved.begin(), saved.end(), "PARAM Number of Coeffs|8"), saved.end());
-        EXPECT_TRUE(lv2test::SameBits(cli(names->VST3, settings), read(out)));
+        EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(names->VST3, settings), read(out)));
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "common/format.hpp"
 #include "tools/host/lv2/host.hpp"
-#include "tools/render/instance.hpp"
-#include "tools/render/module_loader.hpp"
+#include "tools/host/vst3/instance.hpp"
+#include "tools/host/vst3/module.hpp"
 
 namespace lv2test {
 
@@ -40,27 +40,27 @@ std::vector<Point> automation(const std::vector<Point>& points) {
 Rendered RenderVST3(const std::string& cls, const render::Audio& in,
                     const std::vector<Point>& points, int32_t block) {
     Rendered r;
-    render::Module module;
+    vst3host::Module module;
     if (common::Error e = module.Open(BuildDir() + "/Morvane.vst3")) {
         ADD_FAILURE() << e.message();
         return r;
     }
-    const render::ClassEntry* entry = nullptr;
-    for (const render::ClassEntry& c : module.classes()) {
+    const vst3host::ClassEntry* entry = nullptr;
+    for (const vst3host::ClassEntry& c : module.classes()) {
         if (c.name == cls) entry = &c;
     }
     if (entry == nullptr) {
         ADD_FAILURE() << "no VST3 class " << cls;
         return r;
     }
-    render::Instance inst;
+    vst3host::Instance inst;
     if (common::Error e = inst.Create(module, *entry)) {
         ADD_FAILURE() << e.message();
         return r;
     }
     // Values through the plug-in's own text parsing, as the renderer does.
     auto normalized = [&](const Point& p, vst3::ParamID& id) {
-        const render::ParamEntry* param = inst.FindParam(p.Name);
+        const vst3host::ParamEntry* param = inst.FindParam(p.Name);
         if (param == nullptr) {
             ADD_FAILURE() << "no parameter " << p.Name;
             return 0.0;
@@ -87,7 +87,7 @@ Rendered RenderVST3(const std::string& cls, const render::Audio& in,
     r.Audio.left.assign(frames, 0.0f);
     r.Audio.right.assign(frames, 0.0f);
     std::vector<float> inL(static_cast<size_t>(block)), inR(inL.size());
-    render::ParameterChanges pc;
+    vst3host::ParameterChanges pc;
     size_t next = 0;
     for (size_t pos = 0; pos < frames; pos += static_cast<size_t>(block)) {
         const auto n =
@@ -155,19 +155,34 @@ Rendered RenderLV2(const std::string& uri, const render::Audio& in,
     return r;
 }
 
-::testing::AssertionResult SameBits(const render::Audio& a, const render::Audio& b) {
+namespace {
+
+::testing::AssertionResult compare(const render::Audio& a, const render::Audio& b, bool zeroSign) {
     if (a.frames() != b.frames()) {
         return ::testing::AssertionFailure() << a.frames() << " frames against " << b.frames();
     }
+    auto same = [zeroSign](float x, float y) {
+        if (zeroSign && x == 0 && y == 0) return true;
+        return std::memcmp(&x, &y, sizeof(float)) == 0;
+    };
     for (size_t i = 0; i < a.frames(); ++i) {
-        if (std::memcmp(&a.left[i], &b.left[i], sizeof(float)) != 0 ||
-            std::memcmp(&a.right[i], &b.right[i], sizeof(float)) != 0) {
+        if (!same(a.left[i], b.left[i]) || !same(a.right[i], b.right[i])) {
             return ::testing::AssertionFailure()
                    << "frame " << i << ": " << a.left[i] << ", " << a.right[i] << " against "
                    << b.left[i] << ", " << b.right[i];
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult SameBits(const render::Audio& a, const render::Audio& b) {
+    return compare(a, b, false);
+}
+
+::testing::AssertionResult SameBitsButZeroSign(const render::Audio& a, const render::Audio& b) {
+    return compare(a, b, true);
 }
 
 }  // namespace lv2test

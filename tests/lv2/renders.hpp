@@ -49,5 +49,8 @@ Rendered RenderLV2(const std::string& uri, const render::Audio& in,
 
 // True when both channels are equal bit for bit; the first difference otherwise.
 ::testing::AssertionResult SameBits(const render::Audio& a, const render::Audio& b);
+// The same, except that a zero may differ in sign: a host that sums its
+// tracks into a bus turns -0 into +0 (-0 + 0 is +0).
+::testing::AssertionResult SameBitsButZeroSign(const render::Audio& a, const render::Audio& b);
 
 }  // namespace lv2test

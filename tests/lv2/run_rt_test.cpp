@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "host/counting_allocator.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "lv2/renders.hpp"
 #include "process_lock_counter.hpp"
 #include "tools/host/lv2/host.hpp"
@@ -38,7 +38,7 @@ TEST(LV2Run, AllocatesNothingAndTakesNoLock) {
 
         long allocations = 0, locks = 0;
         for (int call = 0; call < 20; ++call) {
-            testhost::AllocationCount a;
+            testalloc::AllocationCount a;
             testhost::LockCount k;
             host.Process(in, out, 512, changes);
             for (uint32_t i = 0; i < 64; ++i) {

@@ -11,10 +11,10 @@
 #include "framework/state/manager.hpp"
 #include "host/instance.hpp"
 #include "host/loader.hpp"
-#include "host/stream.hpp"
 #include "lv2/renders.hpp"
 #include "morvane/processor.hpp"
 #include "tools/host/lv2/host.hpp"
+#include "tools/host/vst3/stream.hpp"
 
 namespace {
 
@@ -192,7 +192,7 @@ lv2host::State stateOf(morvane::kind kind, const Bytes& chunk) {
 }
 
 TEST_F(LV2State, MovesToVST3AndBack) {
-    auto module = testhost::Module::Load(testhost::BundleModulePath());
+    auto module = testhost::LoadModule(testhost::BundleModulePath());
     ASSERT_TRUE(module);
     testhost::Factory factory{module->GetFactory()};
     for (const Class& c : kClasses) {
@@ -211,7 +211,7 @@ TEST_F(LV2State, MovesToVST3AndBack) {
         ASSERT_EQ(factory.create(info.cid, vst3::kIComponentIid, &obj), vst3::kResultOk);
         testhost::Instance vst3(obj);
         ASSERT_EQ(vst3.c->lpVtbl->initialize(vst3.c, nullptr), vst3::kResultOk);
-        testhost::MemoryStream in(chunkOf(c.Kind, saved.value, section(saved.value)));
+        vst3host::MemoryStream in(chunkOf(c.Kind, saved.value, section(saved.value)));
         ASSERT_EQ(vst3.setState(in), vst3::kResultOk);
         EXPECT_EQ(vst3.param(morvane::countID), 6.0 / 31);
         EXPECT_EQ(static_cast<float>(vst3.param(morvane::transitionID)), 0.3f);

@@ -148,8 +148,8 @@ void fill(Block& b) {
                          {512, 0.7}});
     b.changes.add(kProgram, {{100, 1.0}, {300, 0.0}});
     for (int i = 0; i < 4; ++i) {
-        b.events.events.push_back(testhost::EventList::NoteOn(i * 120 + 7, 0, 60 + i, 0.8f));
-        b.events.events.push_back(testhost::EventList::NoteOff(i * 120 + 70, 0, 60 + i, 0.5f));
+        b.events.events.push_back(vst3host::EventList::NoteOn(i * 120 + 7, 0, 60 + i, 0.8f));
+        b.events.events.push_back(vst3host::EventList::NoteOff(i * 120 + 70, 0, 60 + i, 0.5f));
     }
     b.withTransport = true;
     b.transport.state =

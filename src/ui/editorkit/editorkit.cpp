@@ -87,6 +87,7 @@ common::Error view::Attach(std::string_view platform, uintptr_t parent) {
     wo.Size = {size_.Width, size_.Height};
     wo.Title = opts_.Title;
     wo.Input = opts_.Input;
+    wo.Background = opts_.Background;
     wo.Handler = [this](native::Window& w, const native::Event& e) { return handleEvent(&w, e); };
     auto [win, err] = native::Open(platform, parent, wo);
     if (err) return err;

@@ -60,6 +60,9 @@ struct Options {
     std::function<EditorSize(EditorSize)> Constrain;
     // Paint at the window's backing size (device pixels) rather than its size.
     bool BackingResolution = false;
+    // The colour (0xRRGGBB) of the window where the frame does not reach, as
+    // when a host stretches the window past the view's size.
+    uint32_t Background = 0;
 };
 
 // The pixels a content paints: R, G, B, A bytes, not premultiplied, rows top

@@ -22,7 +22,7 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 TEST_F(ViewTest, AttachmentFollowsTheStateMachine) {
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     struct Step {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(ViewTest, FailedAttachLeavesTheViewDetachedWithNoTimer) {
     script->timer = std::chrono::milliseconds(16);
     script->attachErr = common::Errorf("editor refused");
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     EXPECT_EQ(v.attached(), kResultFalse);
     EXPECT_TRUE(frame.timers().empty()) << "the timer it started was stopped";
@@ -245,7 +245,7 @@ TEST_F(ViewTest, ResizeRequestGoesToTheHostFrame) {
     common::Error err = ctx.RequestResize({400, 300});
     EXPECT_EQ(err.message(), "host resizeView returned 1") << "no frame set";
 
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     EXPECT_TRUE(ctx.RequestResize({400, 300}).ok());
     frame.resizeResult = vst3::kNotImplemented;
@@ -278,7 +278,7 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
         script = std::make_shared<Script>();
         script->timer = std::chrono::nanoseconds(c.ns);
         View v = make();
-        testhost::PlugFrame frame;
+        vst3host::PlugFrame frame;
         v.setFrame(frame.iface());
         ASSERT_EQ(v.attached(), kResultOk);
         EXPECT_EQ(frame.calls(), std::vector<std::string>{c.registered});
@@ -305,7 +305,7 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
 TEST_F(ViewTest, HostDroppingTheViewDuringATickLetsTheTickFinish) {
     script->timer = std::chrono::milliseconds(16);
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     ASSERT_EQ(v.attached(), kResultOk);
     script->onTick = [&] { v.release(); };
@@ -330,7 +330,7 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
         script = std::make_shared<Script>();
         script->timer = std::chrono::milliseconds(16);
         View v = make();
-        testhost::PlugFrame frame(c.runLoop);
+        vst3host::PlugFrame frame(c.runLoop);
         frame.registerResult = c.registerResult;
         v.setFrame(frame.iface());
         EXPECT_EQ(v.attached(), kResultFalse) << "an editor that needs its timer fails to attach";
@@ -342,7 +342,7 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
 
     script = std::make_shared<Script>();
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     const framework::effect::EditorContext ctx = script->ctx;
     auto tick = [] {};

@@ -112,7 +112,7 @@ TEST_F(ViewTest, QueryInterfaceChecksArgumentsAndCapabilities) {
 
 TEST_F(ViewTest, SetFrameHoldsExactlyOneReferenceToTheCurrentFrame) {
     View v = make();
-    testhost::PlugFrame a, b;
+    vst3host::PlugFrame a, b;
     EXPECT_EQ(v.setFrame(a.iface()), vst3::kResultOk);
     EXPECT_EQ(v.setFrame(a.iface()), vst3::kResultOk);
     EXPECT_EQ(a.frameRefs(), 1);
@@ -129,7 +129,7 @@ TEST_F(ViewTest, SetFrameHoldsExactlyOneReferenceToTheCurrentFrame) {
 TEST_F(ViewTest, TimerHandlerAnswersItsInterfacesAndIgnoresTicksAfterStop) {
     script->timer = std::chrono::milliseconds(16);
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     ASSERT_EQ(v.attached(), vst3::kResultOk);
     ASSERT_EQ(frame.timers().size(), 1u);

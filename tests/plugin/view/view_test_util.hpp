@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "host/editor_instance.hpp"
-#include "host/plugframe.hpp"
 #include "host/plugview.hpp"
 #include "scripted_editor.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "vst3/view.hpp"
 
 namespace viewtest {

@@ -11,7 +11,7 @@
 
 #include "bridge/component.hpp"
 #include "framework/effect/editor.hpp"
-#include "host/handler.hpp"
+#include "tools/host/vst3/handler.hpp"
 #include "vst3/view.hpp"
 
 namespace testhost {
@@ -36,7 +36,7 @@ class EditorInstance {
     // Host calls the processor observed ("IPlugView.attached", ...), in order.
     std::vector<std::string> observed() const;
 
-    ComponentHandler handler;
+    vst3host::ComponentHandler handler;
 
   private:
     bridge::Component* component_ = nullptr;

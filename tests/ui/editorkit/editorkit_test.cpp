@@ -148,7 +148,7 @@ TEST(ParamDrag, GestureReachesTheHostAndTheRegistry) {
     ASSERT_TRUE(k.inst.ok());
     vst3::IPlugView* v = k.inst.createView();
     ASSERT_NE(v, nullptr);
-    testhost::ComponentHandler& host = k.inst.handler;
+    vst3host::ComponentHandler& host = k.inst.handler;
     ParamDrag drag(HostParams(k.ctx.Parameters));
 
     EXPECT_TRUE(ParamDrag().Begin(0, 0, 0).Is(ErrUnknownParameter)) << "no edit channel";

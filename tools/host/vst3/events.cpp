@@ -1,8 +1,10 @@
-#include "events.hpp"
+#include "tools/host/vst3/events.hpp"
 
 #include <cstring>
 
-namespace testhost {
+#include "tools/host/vst3/unknown.hpp"
+
+namespace vst3host {
 
 EventList::EventList()
     : table_{query, refNoop, refNoop, getEventCount, getEvent, addEvent}, face_{&table_, this} {}
@@ -37,9 +39,8 @@ vst3::Event EventList::NoteOff(int32_t offset, int16_t channel, int16_t pitch, f
     return e;
 }
 
-vst3::tresult EventList::query(void*, const char*, void** obj) {
-    *obj = nullptr;
-    return vst3::kNoInterface;
+vst3::tresult EventList::query(void* self, const char* iid, void** obj) {
+    return AnswerQuery(self, iid, obj, vst3::kIEventListIid);
 }
 uint32_t EventList::refNoop(void*) {
     return 1;
@@ -51,14 +52,17 @@ int32_t EventList::getEventCount(void* self) {
 
 vst3::tresult EventList::getEvent(void* self, int32_t index, vst3::Event* e) {
     EventList* l = static_cast<Face*>(self)->owner;
-    if (index < 0 || static_cast<size_t>(index) >= l->events.size()) return vst3::kInvalidArgument;
+    if (e == nullptr || index < 0 || static_cast<size_t>(index) >= l->events.size()) {
+        return vst3::kInvalidArgument;
+    }
     *e = l->events[index];
     return index == l->failIndex ? vst3::kResultFalse : vst3::kResultOk;
 }
 
 vst3::tresult EventList::addEvent(void* self, vst3::Event* e) {
+    if (e == nullptr) return vst3::kInvalidArgument;
     static_cast<Face*>(self)->owner->events.push_back(*e);
     return vst3::kResultOk;
 }
 
-}  // namespace testhost
+}  // namespace vst3host

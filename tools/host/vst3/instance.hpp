@@ -1,18 +1,21 @@
 // One plug-in instance driven through its C interface tables, in the order a
 // host uses them: create, initialise, activate buses, set up processing,
-// activate, process blocks, and tear down in reverse.
+// activate, process blocks, and tear down in reverse. Errors carry no prefix:
+// the caller names itself.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common/error.hpp"
-#include "tools/render/host_objects.hpp"
-#include "tools/render/module_loader.hpp"
+#include "tools/host/vst3/changes.hpp"
+#include "tools/host/vst3/events.hpp"
+#include "tools/host/vst3/handler.hpp"
+#include "tools/host/vst3/module.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/component.hpp"
 
-namespace render {
+namespace vst3host {
 
 struct ParamEntry {
     vst3::ParamID id = 0;
@@ -24,7 +27,7 @@ struct ParamEntry {
 };
 
 class Instance {
-public:
+  public:
     Instance() = default;
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -48,7 +51,7 @@ public:
     common::Error Process(float* const in[2], float* const out[2], int32_t n,
                           ParameterChanges& changes, int64_t projectSample);
 
-private:
+  private:
     vst3::IComponent* component_ = nullptr;
     vst3::IAudioProcessor* processor_ = nullptr;
     vst3::IEditController* controller_ = nullptr;
@@ -61,7 +64,13 @@ private:
     bool initialized_ = false, active_ = false, processing_ = false;
 };
 
+// setBusArrangements with the lists' own counts.
+vst3::tresult SetBusArrangements(vst3::IAudioProcessor* audio,
+                                 std::vector<vst3::SpeakerArrangement> inputs,
+                                 std::vector<vst3::SpeakerArrangement> outputs);
+
+// Host texts (String128) to and from UTF-8.
 std::string Utf16ToUtf8(const char16_t* text, size_t max);
 void Utf8ToUtf16(const std::string& text, char16_t out[128]);
 
-}  // namespace render
+}  // namespace vst3host

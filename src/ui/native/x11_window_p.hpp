@@ -1,5 +1,5 @@
 // The X11 backend of a native window: one connection per top-level window,
-// shared by the popups it owns.
+// shared by the popups it owns. Private to this layer and its tests.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -15,16 +15,23 @@
 
 #include "ui/native/pixfmt/pixfmt.hpp"
 #include "ui/native/window.hpp"
-#include "ui/native/x11_keymap.hpp"
+#include "ui/native/window_p.hpp"
+#include "ui/native/x11_keymap_p.hpp"
 
 namespace ui::native {
 
 class x11Window;
 
-inline constexpr uint32_t x11BaseEvents = 0x22A00C;
-inline constexpr uint32_t x11InputEvents = 0x73;
-inline constexpr uint32_t x11PopupEvents = 0x804F;
-inline constexpr uint32_t x11SizeMask = 12;
+inline constexpr uint32_t x11BaseEvents =
+    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
+inline constexpr uint32_t x11InputEvents =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
+    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_POINTER_MOTION;
+inline constexpr uint32_t x11PopupEvents =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_EXPOSURE;
+inline constexpr uint32_t x11SizeMask = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
 inline constexpr size_t x11EchoLimit = 8;
 inline constexpr size_t maxClipboardBytes = 65536;
 
@@ -60,7 +67,7 @@ struct x11Display {
     xcb_visualid_t visualID = 0;
     uint8_t depth = 0;
     xcb_colormap_t colormap = 0;
-    size_t maxRows = 0;  // byte budget of one PutImage
+    size_t putBudget = 0;  // bytes of image data one PutImage may carry
     x11Keymap keymap;
     x11Atoms atoms;
     std::unordered_map<xcb_window_t, x11Window*> windows;
@@ -114,6 +121,7 @@ class x11Window final : public Backend {
     void requestClipboardText() override;
     common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
                                                       const PopupOptions& options) override;
+    Rect screenArea() override;
 
     // Handles one event of the connection.
     void dispatch(const xcb_generic_event_t* ev);
@@ -132,7 +140,14 @@ class x11Window final : public Backend {
     void handleSelectionNotify(const xcb_selection_notify_event_t* ev);
     void finishPaste(Event e);
     void closePopup();
+    // The connection broke: this window and its popups are gone for good.
+    void connectionLost();
 };
+
+// The X11 backend of a window this layer opened.
+inline x11Window* x11Of(const Window& w) {
+    return static_cast<x11Window*>(backendAccess::backend(w));
+}
 
 common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& options);
 

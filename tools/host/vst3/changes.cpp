@@ -1,6 +1,10 @@
-#include "changes.hpp"
+#include "tools/host/vst3/changes.hpp"
 
-namespace testhost {
+#include <algorithm>
+
+#include "tools/host/vst3/unknown.hpp"
+
+namespace vst3host {
 
 ParamValueQueue::ParamValueQueue(vst3::ParamID id, std::vector<std::pair<int32_t, double>> points)
     : table_{query, refNoop, refNoop, getParameterId, getPointCount, getPoint, addPoint},
@@ -8,13 +12,19 @@ ParamValueQueue::ParamValueQueue(vst3::ParamID id, std::vector<std::pair<int32_t
       id_(id),
       points_(std::move(points)) {}
 
+void ParamValueQueue::insert(int32_t offset, double value) {
+    auto at = std::upper_bound(
+        points_.begin(), points_.end(), offset,
+        [](int32_t o, const std::pair<int32_t, double>& p) { return o < p.first; });
+    points_.insert(at, {offset, value});
+}
+
 void ParamValueQueue::dropGetPoint() {
     table_.getPoint = nullptr;
 }
 
-vst3::tresult ParamValueQueue::query(void*, const char*, void** obj) {
-    *obj = nullptr;
-    return vst3::kNoInterface;
+vst3::tresult ParamValueQueue::query(void* self, const char* iid, void** obj) {
+    return AnswerQuery(self, iid, obj, vst3::kIParamValueQueueIid);
 }
 uint32_t ParamValueQueue::refNoop(void*) {
     return 1;
@@ -31,8 +41,8 @@ int32_t ParamValueQueue::getPointCount(void* self) {
 vst3::tresult ParamValueQueue::getPoint(void* self, int32_t index, int32_t* offset, double* value) {
     ParamValueQueue* q = static_cast<Face*>(self)->owner;
     if (index < 0 || static_cast<size_t>(index) >= q->points_.size()) return vst3::kInvalidArgument;
-    *offset = q->points_[index].first;
-    *value = q->points_[index].second;
+    if (offset != nullptr) *offset = q->points_[index].first;
+    if (value != nullptr) *value = q->points_[index].second;
     return index == q->failIndex_ ? q->failResult_ : vst3::kResultOk;
 }
 
@@ -56,31 +66,57 @@ ParamValueQueue& ParameterChanges::add(vst3::ParamID id,
     return q;
 }
 
-vst3::tresult ParameterChanges::query(void*, const char*, void** obj) {
-    *obj = nullptr;
-    return vst3::kNoInterface;
+void ParameterChanges::Add(vst3::ParamID id, int32_t offset, double value) {
+    ParamValueQueue* q = find(id);
+    if (q == nullptr) q = &add(id, {});
+    q->insert(offset, value);
+}
+
+void ParameterChanges::Clear() {
+    queues_.clear();
+    storage_.clear();
+}
+
+ParamValueQueue* ParameterChanges::queue(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= queues_.size()) return nullptr;
+    return queues_[index];
+}
+
+ParamValueQueue* ParameterChanges::find(vst3::ParamID id) const {
+    for (ParamValueQueue* q : queues_) {
+        if (q != nullptr && q->id() == id) return q;
+    }
+    return nullptr;
+}
+
+vst3::tresult ParameterChanges::query(void* self, const char* iid, void** obj) {
+    return AnswerQuery(self, iid, obj, vst3::kIParameterChangesIid);
 }
 uint32_t ParameterChanges::refNoop(void*) {
     return 1;
 }
 
 int32_t ParameterChanges::getParameterCount(void* self) {
-    return static_cast<int32_t>(static_cast<Face*>(self)->owner->queues_.size());
+    return static_cast<Face*>(self)->owner->count();
 }
 
 vst3::IParamValueQueue* ParameterChanges::getParameterData(void* self, int32_t index) {
-    ParameterChanges* c = static_cast<Face*>(self)->owner;
-    if (index < 0 || static_cast<size_t>(index) >= c->queues_.size()) return nullptr;
-    ParamValueQueue* q = c->queues_[index];
+    ParamValueQueue* q = static_cast<Face*>(self)->owner->queue(index);
     return q != nullptr ? q->iface() : nullptr;
 }
 
+// As hosts do: a parameter the plug-in reports again gets its existing queue.
 vst3::IParamValueQueue* ParameterChanges::addParameterData(void* self, const vst3::ParamID* id,
                                                            int32_t* index) {
+    if (id == nullptr) return nullptr;
     ParameterChanges* c = static_cast<Face*>(self)->owner;
-    ParamValueQueue& q = c->add(*id, {});
-    if (index != nullptr) *index = static_cast<int32_t>(c->queues_.size() - 1);
-    return q.iface();
+    ParamValueQueue* q = c->find(*id);
+    if (q == nullptr) q = &c->add(*id, {});
+    if (index != nullptr) {
+        *index = static_cast<int32_t>(std::find(c->queues_.begin(), c->queues_.end(), q) -
+                                      c->queues_.begin());
+    }
+    return q->iface();
 }
 
-}  // namespace testhost
+}  // namespace vst3host

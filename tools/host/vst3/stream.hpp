@@ -7,7 +7,7 @@
 
 #include "vst3/ibstream.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 class MemoryStream {
   public:
@@ -42,4 +42,4 @@ class MemoryStream {
     Face face_;
 };
 
-}  // namespace testhost
+}  // namespace vst3host

@@ -1,8 +1,8 @@
-#include "handler.hpp"
+#include "tools/host/vst3/handler.hpp"
 
 #include "common/format.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 ComponentHandler::ComponentHandler(bool withHandler2, vst3::tresult dirtyResult)
     : withHandler2_(withHandler2), dirtyResult_(dirtyResult) {
@@ -95,4 +95,4 @@ vst3::tresult ComponentHandler::requestOpenEditor(void*, const char*) {
     return vst3::kNotImplemented;
 }
 
-}  // namespace testhost
+}  // namespace vst3host

@@ -1,11 +1,12 @@
-// A host event list: events handed in and events the plug-in adds.
+// A host event list: events handed in and events the plug-in adds, with
+// knobs for the failures hosts show.
 #pragma once
 
 #include <vector>
 
 #include "vst3/events.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 class EventList {
   public:
@@ -26,7 +27,7 @@ class EventList {
         const vst3::IEventListVtbl* vtbl;
         EventList* owner;
     };
-    static vst3::tresult query(void*, const char*, void**);
+    static vst3::tresult query(void* self, const char* iid, void** obj);
     static uint32_t refNoop(void*);
     static int32_t getEventCount(void* self);
     static vst3::tresult getEvent(void* self, int32_t index, vst3::Event* e);
@@ -36,4 +37,4 @@ class EventList {
     Face face_;
 };
 
-}  // namespace testhost
+}  // namespace vst3host

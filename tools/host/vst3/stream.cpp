@@ -1,9 +1,9 @@
-#include "stream.hpp"
+#include "tools/host/vst3/stream.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-namespace testhost {
+namespace vst3host {
 
 MemoryStream::MemoryStream() : MemoryStream(std::vector<uint8_t>{}) {}
 
@@ -68,4 +68,4 @@ vst3::tresult MemoryStream::tell(void* self, int64_t* pos) {
     return vst3::kResultOk;
 }
 
-}  // namespace testhost
+}  // namespace vst3host

@@ -9,7 +9,7 @@
 
 #include "vst3/controller.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 class ComponentHandler {
   public:
@@ -61,4 +61,4 @@ class ComponentHandler {
     std::vector<std::string> calls_;
 };
 
-}  // namespace testhost
+}  // namespace vst3host

@@ -1,4 +1,4 @@
-#include "tools/render/instance.hpp"
+#include "tools/host/vst3/instance.hpp"
 
 #include <strings.h>
 
@@ -6,9 +6,10 @@
 
 #include "common/format.hpp"
 #include "common/utf8.hpp"
+#include "tools/host/vst3/unknown.hpp"
 #include "vst3/controller.hpp"
 
-namespace render {
+namespace vst3host {
 
 std::string Utf16ToUtf8(const char16_t* text, size_t max) {
     std::string out;
@@ -42,34 +43,20 @@ void Utf8ToUtf16(const std::string& text, char16_t out[128]) {
     out[n] = 0;
 }
 
-namespace {
-
-template <typename T>
-T* query(void* obj, const vst3::Uid& iid) {
-    auto* unknown = static_cast<vst3::FUnknown*>(obj);
-    void* out = nullptr;
-    if (unknown->lpVtbl->queryInterface(unknown, iid.data(), &out) != vst3::kResultOk) {
-        return nullptr;
-    }
-    return static_cast<T*>(out);
-}
-
-}  // namespace
-
 common::Error Instance::Create(const Module& module, const ClassEntry& cls) {
     vst3::IPluginFactory* f = module.factory();
     void* obj = nullptr;
     if (f->lpVtbl->createInstance(f, cls.cid.data(), vst3::kIComponentIid.data(), &obj) !=
             vst3::kResultOk ||
         obj == nullptr) {
-        return common::Errorf("render: the factory could not create %q", cls.name);
+        return common::Errorf("the factory could not create %q", cls.name);
     }
     component_ = static_cast<vst3::IComponent*>(obj);
-    processor_ = query<vst3::IAudioProcessor>(component_, vst3::kIAudioProcessorIid);
-    controller_ = query<vst3::IEditController>(component_, vst3::kIEditControllerIid);
-    if (processor_ == nullptr) return common::Errorf("render: %q has no audio processor", cls.name);
+    processor_ = Query<vst3::IAudioProcessor>(component_, vst3::kIAudioProcessorIid);
+    controller_ = Query<vst3::IEditController>(component_, vst3::kIEditControllerIid);
+    if (processor_ == nullptr) return common::Errorf("%q has no audio processor", cls.name);
     if (component_->lpVtbl->initialize(component_, nullptr) != vst3::kResultOk) {
-        return common::Errorf("render: %q failed to initialise", cls.name);
+        return common::Errorf("%q failed to initialise", cls.name);
     }
     initialized_ = true;
     if (controller_ != nullptr) {
@@ -106,11 +93,10 @@ common::Error Instance::Start(double rate, int32_t maxBlock, int32_t processMode
     processor_->lpVtbl->setBusArrangements(processor_, &in, 1, &out, 1);
     vst3::ProcessSetup setup{processMode, vst3::kSample32, maxBlock, rate};
     if (processor_->lpVtbl->setupProcessing(processor_, &setup) != vst3::kResultOk) {
-        return common::Errorf("render: processing setup failed at %v Hz, %d samples", rate,
-                              maxBlock);
+        return common::Errorf("processing setup failed at %v Hz, %d samples", rate, maxBlock);
     }
     if (component_->lpVtbl->setActive(component_, 1) != vst3::kResultOk) {
-        return common::Errorf("render: activation failed");
+        return common::Errorf("activation failed");
     }
     active_ = true;
     // Some plug-ins answer kNotImplemented here; processing goes on regardless.
@@ -149,26 +135,28 @@ common::Result<double> Instance::ParseValue(const ParamEntry& p, const std::stri
     double v = 0;
     if (controller_ == nullptr ||
         controller_->lpVtbl->getParamValueByString(controller_, p.id, buf, &v) != vst3::kResultOk) {
-        return {0, common::Errorf("render: %q does not take the value %q", p.title, text)};
+        return {0, common::Errorf("%q does not take the value %q", p.title, text)};
     }
     return {v, {}};
 }
 
 std::string Instance::FormatValue(const ParamEntry& p, double normalized) const {
     char16_t buf[128] = {};
-    if (controller_ == nullptr ||
-        controller_->lpVtbl->getParamStringByValue(controller_, p.id, normalized, buf) !=
-            vst3::kResultOk) {
+    if (controller_ == nullptr || controller_->lpVtbl->getParamStringByValue(
+                                      controller_, p.id, normalized, buf) != vst3::kResultOk) {
         return common::FormatShortest(normalized);
     }
     return Utf16ToUtf8(buf, 128);
 }
 
 void Instance::SetNormalized(vst3::ParamID id, double normalized) {
-    if (controller_ != nullptr) controller_->lpVtbl->setParamNormalized(controller_, id, normalized);
+    if (controller_ != nullptr)
+        controller_->lpVtbl->setParamNormalized(controller_, id, normalized);
 }
 
-uint32_t Instance::Latency() const { return processor_->lpVtbl->getLatencySamples(processor_); }
+uint32_t Instance::Latency() const {
+    return processor_->lpVtbl->getLatencySamples(processor_);
+}
 
 common::Error Instance::Process(float* const in[2], float* const out[2], int32_t n,
                                 ParameterChanges& changes, int64_t projectSample) {
@@ -207,9 +195,17 @@ common::Error Instance::Process(float* const in[2], float* const out[2], int32_t
     data.outputEvents = outEvents_.iface();
     data.processContext = &ctx;
     if (processor_->lpVtbl->process(processor_, &data) != vst3::kResultOk) {
-        return common::Errorf("render: process failed at sample %d", projectSample);
+        return common::Errorf("process failed at sample %d", projectSample);
     }
     return {};
 }
 
-}  // namespace render
+vst3::tresult SetBusArrangements(vst3::IAudioProcessor* audio,
+                                 std::vector<vst3::SpeakerArrangement> inputs,
+                                 std::vector<vst3::SpeakerArrangement> outputs) {
+    return audio->lpVtbl->setBusArrangements(audio, inputs.data(),
+                                             static_cast<int32_t>(inputs.size()), outputs.data(),
+                                             static_cast<int32_t>(outputs.size()));
+}
+
+}  // namespace vst3host

@@ -1,10 +1,10 @@
-#include "host/plugframe.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 
 #include <algorithm>
 
 #include "common/format.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 namespace {
 
@@ -122,4 +122,4 @@ const vst3::IRunLoopVtbl* loopTable() {
 
 }  // namespace
 
-}  // namespace testhost
+}  // namespace vst3host

@@ -10,9 +10,9 @@
 
 namespace ui::native {
 
-inline constexpr uint32_t x11ShiftMask = 1;
-inline constexpr uint32_t x11LockMask = 2;
-inline constexpr uint32_t x11ControlMask = 4;
+inline constexpr uint32_t x11ShiftMask = XCB_MOD_MASK_SHIFT;
+inline constexpr uint32_t x11LockMask = XCB_MOD_MASK_LOCK;
+inline constexpr uint32_t x11ControlMask = XCB_MOD_MASK_CONTROL;
 
 struct x11Keymap {
     int minKeycode = 0;

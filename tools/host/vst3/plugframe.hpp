@@ -9,7 +9,7 @@
 
 #include "vst3/view.hpp"
 
-namespace testhost {
+namespace vst3host {
 
 class PlugFrame {
   public:
@@ -69,4 +69,4 @@ class PlugFrame {
     std::vector<vst3::ITimerHandler*> timers_;
 };
 
-}  // namespace testhost
+}  // namespace vst3host

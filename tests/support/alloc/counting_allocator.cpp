@@ -1,21 +1,41 @@
-#include "host/counting_allocator.hpp"
+#include "alloc/counting_allocator.hpp"
 
 #include <atomic>
-#include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Sanitizers own the allocator; counting is off there.
+namespace testalloc {
+bool CountingAvailable() {
+    return false;
+}
+size_t ThreadAllocations() {
+    return 0;
+}
+AllocationCount::AllocationCount() = default;
+AllocationCount::~AllocationCount() = default;
+long AllocationCount::count() const {
+    return 0;
+}
+}  // namespace testalloc
+#else
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
 extern "C" void* __libc_memalign(size_t, size_t);
 
 namespace {
+// Plain thread-local words: nothing to construct, safe inside malloc.
+thread_local size_t threadAllocations = 0;
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 void note() {
+    ++threadAllocations;
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
 }
 }  // namespace
 
+// Every C++ allocation form ends in one of these, so replacing them counts
+// the hidden C allocations too.
 extern "C" {
 void* malloc(size_t n) {
     note();
@@ -40,7 +60,15 @@ int posix_memalign(void** p, size_t alignment, size_t n) {
 }
 }
 
-namespace testhost {
+namespace testalloc {
+
+bool CountingAvailable() {
+    return true;
+}
+
+size_t ThreadAllocations() {
+    return threadAllocations;
+}
 
 AllocationCount::AllocationCount() {
     allocations = 0;
@@ -55,4 +83,5 @@ long AllocationCount::count() const {
     return allocations.load();
 }
 
-}  // namespace testhost
+}  // namespace testalloc
+#endif
