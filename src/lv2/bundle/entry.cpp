@@ -133,7 +133,9 @@ static_assert(std::size(descriptors) == std::size(classURIs));
 }  // namespace
 }  // namespace lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) noexcept {
+// LV2_SYMBOL_EXPORT is extern "C" with default visibility; the declaration
+// in the LV2 header has no noexcept, and this body cannot throw.
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
     if (index >= std::size(lv2::descriptors)) return nullptr;
     return &lv2::descriptors[index];
 }

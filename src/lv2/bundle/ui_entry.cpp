@@ -109,7 +109,9 @@ const std::vector<std::string>& uiURIs() {
 }  // namespace
 }  // namespace lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) noexcept {
+// LV2_SYMBOL_EXPORT is extern "C" with default visibility; the declaration
+// in the LV2 header has no noexcept, and this body cannot throw.
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
     return plugin::recoverPanic<const LV2UI_Descriptor*>("lv2ui_descriptor", nullptr, [&] {
         static const std::vector<LV2UI_Descriptor> descriptors = [] {
             std::vector<LV2UI_Descriptor> out;
