@@ -108,7 +108,8 @@ std::string Description(const Bundle& b) {
         if (b.WithUI) {
             out += common::Sprintf(
                 "<%s%s>\n    a ui:X11UI ;\n"
-                "    lv2:optionalFeature ui:parent, ui:idleInterface, opts:options, urid:map ;\n"
+                "    lv2:optionalFeature ui:parent, ui:idleInterface, ui:resize, opts:options, "
+                "urid:map ;\n"
                 "    lv2:extensionData ui:idleInterface ;\n"
                 "    opts:supportedOption ui:scaleFactor .\n\n",
                 c.URI, uiSuffix);
