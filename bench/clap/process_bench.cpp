@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../support/idle_processor.hpp"
+#include "host/idle_effect.hpp"
 #include "../support/overhead_share.hpp"
 #include "clap/instance.hpp"
 #include "framework/param/builder.hpp"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using benchsupport::IdleProcessor;
+using testhost::IdleProcessor;
 
 // `points` automation points per block, alternating between the two
 // parameters at distinct times spread over the block.

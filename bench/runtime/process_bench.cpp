@@ -9,7 +9,6 @@
 #include <mutex>
 #include <vector>
 
-#include "../support/idle_processor.hpp"
 #include "../support/overhead_share.hpp"
 #include "framework/effect/processor.hpp"
 #include "framework/info/info.hpp"
@@ -17,7 +16,7 @@
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
 #include "host/block.hpp"
-#include "host/stereo_effect.hpp"
+#include "host/idle_effect.hpp"
 #include "morvane/processor.hpp"
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
@@ -27,24 +26,13 @@
 
 namespace {
 
-using benchsupport::IdleProcessor;
-
-class idleClass : public framework::info::Plugin {
-  public:
-    framework::info::Info GetInfo() const override {
-        return {"bench.runtime.idle", "Idle", "1.0.0", "Bench", "Fx"};
-    }
-    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
-        return std::make_unique<IdleProcessor>();
-    }
-};
-
 // Class 0 the idle processor, 1 the saturator's block variant.
 const char* classID(int index) {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::vector<plugin::PluginPtr> classes = {std::make_shared<idleClass>(),
-                                                  morvane::Product().Classes[0]};
+        std::vector<plugin::PluginPtr> classes = {
+            std::make_shared<testhost::IdleClass>("bench.runtime.idle"),
+            morvane::Product().Classes[0]};
         common::MustOk(plugin::RegisterClasses(classes));
     });
     return reinterpret_cast<const char*>((*plugin::FactoryClasses())[index].cid.data());
