@@ -15,7 +15,7 @@ if(MORVANE_SANITIZE)
   add_link_options(-fsanitize=${MORVANE_SANITIZE})
 endif()
 
-# Audio-path code is specified to the bit: never let the compiler fuse a
+# Audio-path code is bit-exact: never let the compiler fuse a
 # multiply and an add.
 set(MORVANE_AUDIO_FLAGS -ffp-contract=off)
 

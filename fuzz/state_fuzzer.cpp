@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/stream.hpp"
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
+#include "tools/host/vst3/stream.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
 
@@ -30,7 +30,7 @@ struct Instance {
         baseline = state();
     }
     std::vector<uint8_t> state() const {
-        testhost::MemoryStream s;
+        vst3host::MemoryStream s;
         if (c->lpVtbl->getState(c, s.iface()) != vst3::kResultOk) std::abort();
         return s.bytes;
     }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t knobs = data[0];
     Instance& inst = instance(knobs & 1);
-    testhost::MemoryStream s(std::vector<uint8_t>(data + 1, data + size));
+    vst3host::MemoryStream s(std::vector<uint8_t>(data + 1, data + size));
     if (knobs & 0x04) s.tellResult = vst3::kResultFalse;
     if (knobs & 0x08) s.seekResult = vst3::kNotImplemented;
     if (knobs & 0x10) s.maxRead = 1 + (knobs >> 5);
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (r == vst3::kResultOk) {
         // Back to the baseline, so every input starts from the same state.
-        testhost::MemoryStream back(inst.baseline);
+        vst3host::MemoryStream back(inst.baseline);
         if (inst.c->lpVtbl->setState(inst.c, back.iface()) != vst3::kResultOk) std::abort();
     }
     return 0;

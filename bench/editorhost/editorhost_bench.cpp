@@ -39,7 +39,7 @@ struct Fixture {
     std::unique_ptr<testsupport::x11::Connection> conn;
     std::unique_ptr<testsupport::x11::HostWindow> host;
     std::shared_ptr<content> c = std::make_shared<content>();
-    std::unique_ptr<plugin::EditorView> view;
+    std::unique_ptr<framework::effect::EditorView> view;
     std::function<void()> tick;
     bool attached = false;
 
@@ -47,16 +47,16 @@ struct Fixture {
         if (testsupport::x11::UseServer(24).empty()) return;
         conn = std::make_unique<testsupport::x11::Connection>();
         host = std::make_unique<testsupport::x11::HostWindow>(*conn, 0, 0, 600, 316);
-        plugin::EditorContext ctx;
+        framework::effect::EditorContext ctx;
         ctx.startTimer = [this](std::chrono::nanoseconds, std::function<void()> t) {
             tick = std::move(t);
-            return common::Result<plugin::TimerStop>{[this] { tick = nullptr; }, {}};
+            return common::Result<framework::effect::TimerStop>{[this] { tick = nullptr; }, {}};
         };
         ctx.resize = [this](EditorSize s) { return view->Resize(s); };
         Options o;
         o.Scalable = true;
         view = New(ctx, c, o);
-        if (dynamic_cast<plugin::ScalableEditor&>(*view).SetScaleFactor(2)) return;
+        if (dynamic_cast<framework::effect::ScalableEditor&>(*view).SetScaleFactor(2)) return;
         attached = view->Attach("X11EmbedWindowID", host->id()).ok() && tick;
     }
     ~Fixture() {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/handler.hpp"
 #include "host/loader.hpp"
-#include "host/plugframe.hpp"
 #include "host/plugview.hpp"
 #include "morvane/editor.hpp"
 #include "morvane/processor.hpp"
+#include "tools/host/vst3/handler.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
 #include "x11/x11.hpp"
@@ -53,8 +53,8 @@ struct Attached {
     testhost::Factory factory{nullptr};
     std::unique_ptr<testsupport::x11::Connection> conn;
     std::unique_ptr<testsupport::x11::HostWindow> host;
-    testhost::PlugFrame frame;
-    testhost::ComponentHandler handler;
+    vst3host::PlugFrame frame;
+    vst3host::ComponentHandler handler;
     vst3::IComponent* comp = nullptr;
     vst3::IEditController* ctl = nullptr;
     testhost::View view{nullptr};
@@ -63,7 +63,7 @@ struct Attached {
 
     explicit Attached(float scale) {
         if (testsupport::x11::UseServer(24).empty()) return;
-        module = testhost::Module::Load(testhost::BundleModulePath());
+        module = testhost::LoadModule(testhost::BundleModulePath());
         if (!module) return;
         factory = testhost::Factory{module->GetFactory()};
         vst3::PClassInfo info{};

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/effect/processor.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
@@ -20,7 +21,6 @@
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
-#include "plugin/processor.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/component.hpp"
 
@@ -42,7 +42,7 @@ class idleClass : public framework::info::Plugin {
     framework::info::Info GetInfo() const override {
         return {"bench.runtime.idle", "Idle", "1.0.0", "Bench", "Fx"};
     }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
         return std::make_unique<idleProcessor>();
     }
 };
@@ -136,7 +136,7 @@ class saturatorDSP {
           p_(morvane::newProcessor(morvane::kind::published)),
           b_(block) {
         (void)p_->Initialize(48000, block);
-        automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(p_.get());
+        automation_ = dynamic_cast<framework::effect::AutomationParameterProcessor*>(p_.get());
         ctx_ = framework::process::NewContext(block, p_->GetParameters());
         params_ = &p_->GetParameters()->Lookup();
         ctx_->Input.resize(2);
@@ -171,7 +171,7 @@ class saturatorDSP {
     int32_t block_;
     int points_;
     std::unique_ptr<morvane::processor> p_;
-    plugin::AutomationParameterProcessor* automation_ = nullptr;
+    framework::effect::AutomationParameterProcessor* automation_ = nullptr;
     std::unique_ptr<framework::process::Context> ctx_;
     const framework::param::Snapshot* params_ = nullptr;
     testhost::Block b_;

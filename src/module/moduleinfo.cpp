@@ -1,13 +1,12 @@
 // Prints the moduleinfo.json of a built plug-in module: loads it as a host
 // does and writes down what its factory reports (the factory information and
 // each class's IPluginFactory2 record), so the file says what the factory says.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
 #include "common/format.hpp"
 #include "morvane/product.hpp"
+#include "tools/host/vst3/module.hpp"
 #include "vst3/factory.hpp"
 
 namespace {
@@ -59,24 +58,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const plugin::Product product = morvane::Product();
-    void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-        std::fprintf(stderr, "moduleinfo: %s\n", dlerror());
+    // Loaded as a host loads it; the module closes when `module` goes.
+    vst3host::Module module;
+    if (common::Error err = module.Open(argv[1])) {
+        std::fprintf(stderr, "moduleinfo: %s\n", err.message().c_str());
         return 1;
     }
-    using GetFactory = vst3::IPluginFactory* (*)();
-    auto get = reinterpret_cast<GetFactory>(dlsym(lib, "GetPluginFactory"));
-    vst3::IPluginFactory* f = get != nullptr ? get() : nullptr;
-    if (f == nullptr) {
-        std::fprintf(stderr, "moduleinfo: no plug-in factory\n");
-        return 1;
-    }
+    vst3::IPluginFactory* f = module.factory();
     // Every class entry is what the factory's IPluginFactory2 reports, which
     // hosts compare with this file.
     void* obj = nullptr;
     if (f->lpVtbl->queryInterface(f, vst3::kIPluginFactory2Iid.data(), &obj) != vst3::kResultOk) {
         std::fprintf(stderr, "moduleinfo: the factory does not answer IPluginFactory2\n");
-        f->lpVtbl->release(f);
         return 1;
     }
     auto* f2 = static_cast<vst3::IPluginFactory2*>(obj);
@@ -116,7 +109,6 @@ int main(int argc, char** argv) {
     }
     out += "  ]\n}\n";
     f2->lpVtbl->release(f2);
-    f->lpVtbl->release(f);
     if (status != 0) return status;
     std::fputs(out.c_str(), stdout);
     return 0;

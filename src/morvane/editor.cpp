@@ -21,10 +21,7 @@ std::string className(kind mode) {
 }  // namespace
 
 double shownCount(double normalized) {
-    // As the filters derive it: through single precision, ties to even.
-    const float n = static_cast<float>(normalized);
-    const float c = static_cast<float>(1 + 31 * static_cast<double>(n));
-    const double count = std::nearbyint(c);
+    const double count = coefficientCount(normalized);
     return (count - 1) / 31;
 }
 
@@ -61,7 +58,8 @@ panelkit::Layout editorLayout(const processor& p) {
     return layout;
 }
 
-std::unique_ptr<plugin::EditorView> processor::CreateEditor(const plugin::EditorContext& ctx) {
+std::unique_ptr<framework::effect::EditorView> processor::CreateEditor(
+    const framework::effect::EditorContext& ctx) {
     return panelkit::NewEditor(ctx, panelkit::RegistrySource(params_), editorLayout(*this));
 }
 

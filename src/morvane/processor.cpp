@@ -5,8 +5,10 @@
 #include <span>
 
 #include "common/format.hpp"
+#include "common/fpmode.hpp"
 #include "dsp/hilbert/designer.hpp"
 #include "dsp/lowpass/lowpass.hpp"
+#include "dsp/shaper/bound.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/process/context.hpp"
 
@@ -62,6 +64,14 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
             ch.up = std::move(up.value);
             ch.down = std::move(down.value);
         }
+    }
+    clearAudio();
+    order_ = 0;
+    return updateFilters();
+}
+
+void processor::clearAudio() {
+    for (channel& ch : channels_) {
         ch.up->Reset();
         ch.down->Reset();
         ch.lowpass = dsp::biquad::Section{kLowpass};
@@ -69,14 +79,16 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
         std::fill(std::begin(ch.output), std::end(ch.output), 0.0f);
     }
     position_ = 0;
-    order_ = 0;
-    return updateFilters();
+}
+
+int coefficientCount(double normalized) {
+    const float n = static_cast<float>(normalized);
+    const float c = static_cast<float>(1 + 31 * static_cast<double>(n));
+    return std::clamp(static_cast<int>(std::nearbyint(c)), 1, maxCoefficients);
 }
 
 common::Error processor::updateFilters() {
-    const float n = static_cast<float>(controls_[0]->GetNormalized());
-    const float c = static_cast<float>(1 + 31 * static_cast<double>(n));
-    const int count = std::clamp(static_cast<int>(std::nearbyint(c)), 1, maxCoefficients);
+    const int count = coefficientCount(controls_[0]->GetNormalized());
 
     const double b = static_cast<float>(controls_[1]->GetNormalized());
     double bandwidth;
@@ -104,6 +116,7 @@ common::Error processor::updateFilters() {
 }
 
 void processor::ProcessAudio(framework::process::Context& ctx) {
+    const common::AudioFloatMode floatMode;
     (void)updateFilters();
     const int channels =
         static_cast<int>(std::min<size_t>({2, ctx.Input.size(), ctx.Output.size()}));
@@ -115,7 +128,17 @@ void processor::ProcessAudio(framework::process::Context& ctx) {
         in[c] = ctx.Input[c].data();
         out[c] = ctx.Output[c].data();
     }
-    if (frames > 0 && channels_[0].up) {
+    bool bounded = true;
+    for (int c = 0; c < channels; ++c) {
+        bounded = bounded && dsp::shaper::WithinBound(in[c], static_cast<int>(frames));
+    }
+    if (!bounded && channels_[0].up) {
+        // NaN, an infinity or a value no audio reaches (a fault upstream):
+        // none of it enters the filters, the call is silent, and the effect
+        // starts again from silence, as freshly set up.
+        clearAudio();
+        for (int c = 0; c < channels; ++c) std::fill_n(out[c], frames, 0.0f);
+    } else if (frames > 0 && channels_[0].up) {
         if (mode_ == kind::published) {
             processPublished(in, out, channels, static_cast<int>(frames));
         } else {
@@ -163,10 +186,13 @@ void processor::processPublished(const float* const in[2], float* const out[2], 
                          {lanes, static_cast<size_t>(channels)}, stream, stream, full);
         for (int c = 0; c < channels; ++c) {
             channel& ch = channels_[c];
+            // Stream position t leaves at t - 16: from the last block's
+            // results while t < 16, then from what this pass processed.
             float* o = out[c] + done;
-            for (int k = 0; k < n; ++k) {
-                const int t = position_ + k;
-                o[k] = t < publishedBlock ? ch.output[t] : stream[c][t - publishedBlock];
+            const int early = std::clamp(publishedBlock - position_, 0, n);
+            std::copy_n(ch.output + position_, early, o);
+            if (early < n) {
+                std::copy_n(stream[c] + position_ + early - publishedBlock, n - early, o + early);
             }
             if (full > 0) std::copy_n(stream[c] + full - publishedBlock, publishedBlock, ch.output);
             std::copy_n(stream[c] + full, total - full, ch.pending);
@@ -183,8 +209,8 @@ void processor::parameterChanged(uint32_t id, double normalized) {
     transitionReset_.store(id == countID);
 }
 
-plugin::FactoryProgramList processor::FactoryPrograms() {
-    return plugin::FactoryProgramList{0, "Factory Programs", programID, {"Init"}, 0};
+framework::effect::FactoryProgramList processor::FactoryPrograms() {
+    return framework::effect::FactoryProgramList{0, "Factory Programs", programID, {"Init"}, 0};
 }
 
 }  // namespace morvane

@@ -13,9 +13,9 @@
 #include "dsp/resample/allpass2x.hpp"
 #include "dsp/shaper/pipeline.hpp"
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "morvane/product.hpp"
-#include "plugin/processor.hpp"
 
 namespace morvane {
 
@@ -27,18 +27,27 @@ inline constexpr uint32_t programID = 2;
 
 constinit inline const common::Error errCustomState{"Morvane: invalid custom state"};
 
+// The coefficient count "Number of Coeffs" stands for, 1 to 32, from its
+// normalised value: the value rounded to float, 1 + 31 n rounded to float,
+// then the nearest integer, ties to even. The two float round trips decide
+// on which side of a half a value falls (a plain value a hair above 8.5 in
+// double can come out at exactly 8.5 in float, and so give 8, not 9), so
+// everything that shows or uses the count must derive it through the same
+// steps, or the editor could show a count the filters do not run.
+int coefficientCount(double normalized);
+
 // The value text of both parameters: at most four significant digits.
 std::string formatControl(double plain);
 
 // The first-order low-pass at 0.475 of the doubled rate, shared by all instances.
 const dsp::biquad::Coefficients& lowpassCoefficients();
 
-class processor : public plugin::Processor,
-                  public plugin::FactoryProgramProvider,
-                  public plugin::ControllerParameterProcessor,
-                  public plugin::AutomationParameterProcessor,
-                  public plugin::StatefulProcessor,
-                  public plugin::EditorProvider {
+class processor : public framework::effect::Processor,
+                  public framework::effect::FactoryProgramProvider,
+                  public framework::effect::ControllerParameterProcessor,
+                  public framework::effect::AutomationParameterProcessor,
+                  public framework::effect::StatefulProcessor,
+                  public framework::effect::EditorProvider {
   public:
     explicit processor(kind mode);
 
@@ -50,7 +59,7 @@ class processor : public plugin::Processor,
     int32_t GetTailSamples() override { return 0; }
     void ProcessAudio(framework::process::Context& ctx) override;
 
-    plugin::FactoryProgramList FactoryPrograms() override;
+    framework::effect::FactoryProgramList FactoryPrograms() override;
     void ApplyFactoryProgram(int32_t) override {}
 
     void ControllerParameterChanged(uint32_t id, double normalized) override {
@@ -64,7 +73,8 @@ class processor : public plugin::Processor,
     common::Error LoadCustomState(framework::state::Reader& r) override;
 
     // The editor of editor.cpp.
-    std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& ctx) override;
+    std::unique_ptr<framework::effect::EditorView> CreateEditor(
+        const framework::effect::EditorContext& ctx) override;
 
     kind mode() const { return mode_; }
     // "Number of Coeffs" and "Transition".
@@ -88,9 +98,11 @@ class processor : public plugin::Processor,
     };
 
     // Host frames handled per pass of the block pipeline.
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = 512;
 
     common::Error updateFilters();
+    // Filters, low-passes and the block delay line back to silence.
+    void clearAudio();
     void processPublished(const float* const in[2], float* const out[2], int channels, int frames);
     void processRetained(const float* const in[2], float* const out[2], int channels, int frames);
     void parameterChanged(uint32_t id, double normalized);

@@ -1,7 +1,7 @@
 #include "morvane/product.hpp"
 
+#include "framework/effect/processor.hpp"
 #include "morvane/processor.hpp"
-#include "plugin/processor.hpp"
 
 namespace morvane {
 
@@ -9,7 +9,7 @@ framework::info::Info tanhPlugin::GetInfo() const {
     return framework::info::Info{id_, name_, "1.0.0", "Ostrel", "Fx|Distortion"};
 }
 
-std::unique_ptr<plugin::Processor> tanhPlugin::CreateProcessor() const {
+std::unique_ptr<framework::effect::Processor> tanhPlugin::CreateProcessor() const {
     return newProcessor(mode_);
 }
 

@@ -28,7 +28,7 @@ class tanhPlugin : public framework::info::Plugin {
         : mode_(mode), id_(std::move(id)), name_(std::move(name)) {}
 
     framework::info::Info GetInfo() const override;
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override;
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override;
 
     kind mode() const { return mode_; }
 

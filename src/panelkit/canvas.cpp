@@ -30,6 +30,12 @@ void arcPoints(double x, double y, double radius, double from, double to, std::v
     }
 }
 
+rect intersect(rect a, rect b) {
+    const double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const double x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
 canvas::canvas() = default;
 canvas::~canvas() = default;
 
@@ -107,13 +113,34 @@ fontstore::Face& canvas::face(bool bold, double size) {
 void canvas::text(bool bold, textAlign align, RGBA ink, std::string_view s, double x, double y,
                   double size) {
     if (!img_) return;
+    drawText(*img_, 0, 0, bold, align, ink, s, x, y, size);
+}
+
+void canvas::text(rect clip, bool bold, textAlign align, RGBA ink, std::string_view s, double x,
+                  double y, double size) {
+    if (!img_) return;
+    const Image& img = *img_;
+    const auto px = [&](double v, int hi) {
+        return std::clamp(static_cast<int>(std::lround(v * scale_)), 0, hi);
+    };
+    const int left = px(clip.x, img.Width), right = px(clip.x + clip.w, img.Width);
+    const int top = px(clip.y, img.Height), bottom = px(clip.y + clip.h, img.Height);
+    if (right <= left || bottom <= top) return;
+    const Image part{img.Pix + std::ptrdiff_t(top) * img.Stride + std::ptrdiff_t(left) * 4,
+                     right - left, bottom - top, img.Stride};
+    drawText(part, left, top, bold, align, ink, s, x, y, size);
+}
+
+void canvas::drawText(const Image& target, int left, int top, bool bold, textAlign align, RGBA ink,
+                      std::string_view s, double x, double y, double size) {
     fontstore::Face& f = face(bold, size);
     auto pen = static_cast<std::int32_t>(std::llround(x * scale_ * 64));
     if (align == alignCenter) pen -= f.Measure(s) / 2;
     if (align == alignRight) pen -= f.Measure(s);
     pen = (pen + 32) & ~63;
     const auto baseline = static_cast<std::int32_t>(std::lround(y * scale_));
-    f.Draw(*img_, pen, baseline * 64, fontstore::Ink{ink.R, ink.G, ink.B, ink.A}, s);
+    f.Draw(target, pen - left * 64, (baseline - top) * 64,
+           fontstore::Ink{ink.R, ink.G, ink.B, ink.A}, s);
 }
 
 }  // namespace panelkit

@@ -33,6 +33,9 @@ struct rect {
     }
 };
 
+// The part of a that also lies in b (empty, w or h 0, when none).
+rect intersect(rect a, rect b);
+
 struct point {
     double x = 0, y = 0;
 };
@@ -71,6 +74,9 @@ class canvas {
     // A string with its baseline at y; x is its left end, middle or right end.
     void text(bool bold, textAlign align, RGBA ink, std::string_view s, double x, double y,
               double size);
+    // `text` that touches no pixel outside `clip`.
+    void text(rect clip, bool bold, textAlign align, RGBA ink, std::string_view s, double x,
+              double y, double size);
 
     double scale() const { return scale_; }
     // Faces built at the current scale.
@@ -78,6 +84,9 @@ class canvas {
 
   private:
     fontstore::Face& face(bool bold, double size);
+    // Draws into `target`, whose pixel (0, 0) is the image's (left, top).
+    void drawText(const Image& target, int left, int top, bool bold, textAlign align, RGBA ink,
+                  std::string_view s, double x, double y, double size);
     void shapeColor(RGBA ink);
 
     std::optional<Image> img_;

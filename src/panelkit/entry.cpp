@@ -36,10 +36,21 @@ double widthOf(std::u32string_view s) {
     return textWidth(true, encode(s), textSize);
 }
 
-// Where code point i of the entry's text starts: the text is centred in the box.
+// Where code point i of the entry's text starts: a text that fits is centred
+// in the box; a wider one starts at the padding, moved left by its scroll.
 double entryOffset(const entry& e, std::size_t i, rect box) {
     const std::u32string_view t = e.text;
-    return box.x + box.w / 2 - widthOf(t) / 2 + widthOf(t.substr(0, i));
+    const double whole = widthOf(t);
+    if (whole <= box.w - 2 * entryPad) {
+        return box.x + box.w / 2 - whole / 2 + widthOf(t.substr(0, i));
+    }
+    return box.x + entryPad - e.scroll + widthOf(t.substr(0, i));
+}
+
+// The part of the box the entry's text, selection and caret may touch.
+rect entryClip(rect box) {
+    const double inset = entryPad / 2;
+    return {box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
 }
 
 }  // namespace
@@ -49,6 +60,7 @@ void Panel::open(widget& w) {
     const std::string text = w.data().editable(value(w));
     entry_ = entry{&w, decode(text), 0, 0, text};
     entry_->caret = entry_->text.size();
+    follow();
     invalidate();
 }
 
@@ -74,6 +86,7 @@ void Panel::insert(std::string_view s) {
     if (add.size() > room) add.resize(room);
     e.text.replace(lo, hi - lo, add);
     e.caret = e.anchor = std::min(lo + add.size(), e.text.size());
+    follow();
 }
 
 void Panel::erase(int d) {
@@ -84,6 +97,24 @@ void Panel::erase(int d) {
         if (d > 0 && e.caret < e.text.size()) ++e.caret;
     }
     insert("");
+}
+
+void Panel::follow() {
+    if (!entry_) return;
+    const std::optional<rect> box = entry_->w->field();
+    if (!box) return;
+    entry& e = *entry_;
+    const std::u32string_view t = e.text;
+    const double room = box->w - 2 * entryPad, whole = widthOf(t);
+    if (whole <= room) {
+        e.scroll = 0;
+        return;
+    }
+    // The caret bar is one unit wide; scroll as little as keeps it inside.
+    const double caret = widthOf(t.substr(0, e.caret));
+    if (caret < e.scroll) e.scroll = caret;
+    if (caret + 1 > e.scroll + room) e.scroll = caret + 1 - room;
+    e.scroll = std::clamp(e.scroll, 0.0, whole + 1 - room);
 }
 
 double Panel::offset(std::size_t i, rect box) const {
@@ -99,6 +130,7 @@ void Panel::place(double x, rect box) {
         if (d < bestDistance) best = i, bestDistance = d;
     }
     entry_->caret = entry_->anchor = best;
+    follow();
 }
 
 bool Panel::clipboardKey(char32_t letter) {
@@ -124,6 +156,7 @@ bool Panel::clipboardKey(char32_t letter) {
         default:
             return false;
     }
+    follow();
     invalidate();
     return true;
 }
@@ -168,6 +201,7 @@ bool Panel::typed(const ui::native::Event& e) {
             break;
         }
     }
+    follow();
     invalidate();
     return true;
 }
@@ -176,12 +210,15 @@ void paintEntry(canvas& c, const entry& e, rect box) {
     c.box(colorBody, colorAccent, box, boxRadius);
     const double m = box.y + box.h / 2;
     const auto at = [&](std::size_t i) { return entryOffset(e, i, box); };
+    const rect clip = entryClip(box);
+    const auto fill = [&](RGBA ink, rect r) {
+        const rect shown = intersect(r, clip);
+        if (shown.w > 0 && shown.h > 0) c.fill(ink, shown);
+    };
     const std::size_t lo = std::min(e.anchor, e.caret), hi = std::max(e.anchor, e.caret);
-    if (hi > lo) {
-        c.fill(mix(colorBody, colorAccent, 0.45), {at(lo), m - 8, at(hi) - at(lo), 16});
-    }
-    c.text(true, alignLeft, colorText, encode(e.text), at(0), m + 4.5, textSize);
-    c.fill(colorText, {at(e.caret), m - 8, 1, 16});
+    if (hi > lo) fill(mix(colorBody, colorAccent, 0.45), {at(lo), m - 8, at(hi) - at(lo), 16});
+    c.text(clip, true, alignLeft, colorText, encode(e.text), at(0), m + 4.5, textSize);
+    fill(colorText, {at(e.caret), m - 8, 1, 16});
 }
 
 }  // namespace panelkit

@@ -35,6 +35,9 @@ inline constexpr double dragRange = 200;
 inline constexpr double fineDrag = 10;
 // Code points a text entry holds at most.
 inline constexpr std::size_t entryLimit = 24;
+// Units between an entry's box and a text that does not fit; the text is
+// clipped half that far inside the box.
+inline constexpr double entryPad = 4;
 inline constexpr double listRow = 24;
 inline constexpr double listMargin = 4;
 
@@ -48,8 +51,12 @@ class Window {
     virtual void Focus() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
     virtual void RequestClipboardText() = 0;
-    // Opens the popup list window at (x, y) with size (w, h), logical units.
-    virtual bool OpenList(double x, double y, double w, double h) = 0;
+    // Opens the popup list window for a list of w by h units that the control
+    // at `opener` opened, beside the opener and never over it while a row fits
+    // (placeList). Answers where the list is shown, in the panel's units (its
+    // height may be shorter than h: whole rows), or nothing when it could not
+    // open. The panel paints it (InvalidateList) once it knows where it is.
+    virtual std::optional<rect> OpenList(rect opener, double w, double h) = 0;
     virtual void InvalidateList() = 0;
     virtual void CloseList() = 0;
 };
@@ -103,6 +110,9 @@ struct entry {
     // The selection runs between anchor and caret.
     std::size_t anchor = 0;
     std::string before;
+    // Units the text is moved left when it is wider than the box: it then
+    // starts at the box's padding and scrolls so that the caret stays shown.
+    double scroll = 0;
 };
 
 // The open popup list.
@@ -112,6 +122,14 @@ struct list {
     double height = 0;
     int hover = 0;
     int down = -1;  // row under a pending press
+    // Where it is shown, in the panel's units; shorter than `height` when
+    // the screen has no room for all rows, which then scroll.
+    rect at;
+    int top = 0;  // the first row shown
+    rect opener;  // the control that opened it, in list units
+
+    // Rows shown at once.
+    int shownRows() const;
 };
 
 // What is painted per widget; also kept to detect changes.
@@ -187,6 +205,8 @@ class Panel {
     void erase(int d);
     double offset(std::size_t i, rect box) const;
     void place(double x, rect box);
+    // Scrolls the entry's text so that the caret is shown.
+    void follow();
     bool clipboardKey(char32_t letter);
 
     // Popup list.
@@ -220,6 +240,9 @@ class Panel {
     void nextFocus(bool back);
     bool listKey(const ui::native::Event& e);
     int listRowAt(double x, double y) const;
+    // Scrolls the open list by `rows` (clamped) or so that `row` is shown.
+    void scrollList(int rows);
+    void showRow(int row);
     void nudgeHeld();
     std::vector<look> looks() const;
     look lookOf(const widget& w) const;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "common/format.hpp"
+#include "panelkit/place.hpp"
+#include "panelkit/theme.hpp"
 #include "ui/editorkit/editorkit.hpp"
 
 namespace panelkit {
@@ -64,7 +66,7 @@ class editor final : public editorkit::Content,
         return used;
     }
 
-    bool HostKey(editorkit::Kit&, plugin::EditorKey key, bool down) override {
+    bool HostKey(editorkit::Kit&, framework::effect::EditorKey key, bool down) override {
         if (nativeKeys_) return false;
         if (!down && !panel_->layout().Input) return false;
         native::Event e = hostEvent(key);
@@ -96,7 +98,7 @@ class editor final : public editorkit::Content,
         if (err) logLine(common::Sprintf("panelkit: copy: %v", err));
     }
 
-    bool OpenList(double x, double y, double w, double h) override;
+    std::optional<rect> OpenList(rect opener, double w, double h) override;
     void InvalidateList() override;
     void CloseList() override {
         std::shared_ptr<native::Window> p = std::move(popup_);
@@ -125,14 +127,15 @@ class editor final : public editorkit::Content,
     bool nativeKeys_ = false;
 };
 
-bool editor::OpenList(double x, double y, double w, double h) {
+std::optional<rect> editor::OpenList(rect opener, double w, double h) {
     if (popup_) CloseList();
     native::Window* owner = window();
-    if (owner == nullptr) return false;
+    if (owner == nullptr) return std::nullopt;
     const double s = scale();
+    const listPlace place = placeList(opener, w, h, s, owner->ScreenArea());
     native::PopupOptions o;
-    o.At = {int(std::lround(x * s)), int(std::lround(y * s))};
-    o.Size = {int32_t(std::ceil(w * s)), int32_t(std::ceil(h * s))};
+    o.At = {place.pixels.X, place.pixels.Y};
+    o.Size = {place.pixels.Width, place.pixels.Height};
     o.Title = panel_->layout().Title;
     o.Handler = [this](native::Window& from, const native::Event& e) {
         if (popup_.get() != &from) return false;
@@ -145,11 +148,10 @@ bool editor::OpenList(double x, double y, double w, double h) {
     auto [popup, err] = owner->OpenPopup(o);
     if (err) {
         logLine(common::Sprintf("panelkit: open a list: %v", err));
-        return false;
+        return std::nullopt;
     }
     popup_ = std::move(popup);
-    InvalidateList();
-    return true;
+    return rect{place.pixels.X / s, place.pixels.Y / s, w, place.height};
 }
 
 void editor::InvalidateList() {
@@ -207,7 +209,7 @@ native::Key hostKey(int16_t code) {
 
 // The character of a host key: the host's own for code 0, the keypad's and
 // the ASCII key codes' characters otherwise (a host character wins).
-char32_t hostCharacter(plugin::EditorKey key) {
+char32_t hostCharacter(framework::effect::EditorKey key) {
     const int code = key.Code;
     char32_t mapped = 0;
     if (code == 0) return key.Character;
@@ -223,7 +225,7 @@ char32_t hostCharacter(plugin::EditorKey key) {
 
 }  // namespace
 
-native::Event hostEvent(plugin::EditorKey key) {
+native::Event hostEvent(framework::effect::EditorKey key) {
     native::Event e;
     e.Kind = native::EventKeyDown;
     e.Key = hostKey(key.Code);
@@ -245,19 +247,22 @@ native::Event hostEvent(plugin::EditorKey key) {
     return e;
 }
 
-std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context,
-                                            std::unique_ptr<Panel> panel) {
+std::unique_ptr<framework::effect::EditorView> NewView(
+    const framework::effect::EditorContext& context, std::unique_ptr<Panel> panel) {
     if (!panel) return nullptr;
     editorkit::Options o;
     o.Title = panel->layout().Title;
     o.Input = native::InputKeyboard | native::InputKeyEquivalents;
     o.Scalable = true;
     o.BackingResolution = true;
+    // A host that stretches the window sees the panel's own background past its edge.
+    o.Background =
+        uint32_t(colorBackground.R) << 16 | uint32_t(colorBackground.G) << 8 | colorBackground.B;
     return editorkit::New(context, std::make_shared<editor>(std::move(panel)), std::move(o));
 }
 
-std::unique_ptr<plugin::EditorView> NewEditor(const plugin::EditorContext& context,
-                                              const Source& source, Layout layout) {
+std::unique_ptr<framework::effect::EditorView> NewEditor(
+    const framework::effect::EditorContext& context, const Source& source, Layout layout) {
     auto [panel, err] =
         Panel::New(editorkit::HostParams(context.Parameters), source, std::move(layout));
     if (err) {

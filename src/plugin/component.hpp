@@ -16,7 +16,7 @@
 #include "framework/bus/bus.hpp"
 #include "framework/midi/events.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
+#include "plugin/effect.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/events.hpp"
 

@@ -19,24 +19,24 @@ framework::param::Registry* registryOf(componentWrapper* w) {
 
 }  // namespace
 
-bool EditorParameters::registered(uint32_t id) const {
+bool wrapperParameters::registered(uint32_t id) const {
     framework::param::Registry* reg = registryOf(wrapper_);
     return reg != nullptr && reg->GetOK(id).second;
 }
 
-std::pair<double, bool> EditorParameters::Normalized(uint32_t id) const {
+std::pair<double, bool> wrapperParameters::Normalized(uint32_t id) const {
     framework::param::Registry* reg = registryOf(wrapper_);
     if (reg == nullptr) return {0, false};
     return reg->GetNormalized(id);
 }
 
-common::Error EditorParameters::BeginEdit(uint32_t id) const {
+common::Error wrapperParameters::BeginEdit(uint32_t id) const {
     if (!registered(id)) return vst3::ErrInvalidArgument;
     wrapper_->notifyParamBeginEdit(id);
     return {};
 }
 
-common::Error EditorParameters::PerformEdit(uint32_t id, double normalized) const {
+common::Error wrapperParameters::PerformEdit(uint32_t id, double normalized) const {
     if (!registered(id) || !std::isfinite(normalized)) return vst3::ErrInvalidArgument;
     const double v = std::clamp(normalized, 0.0, 1.0);
     // Exactly as a host call: registry, processor notice, program selection.
@@ -45,7 +45,7 @@ common::Error EditorParameters::PerformEdit(uint32_t id, double normalized) cons
     return {};
 }
 
-common::Error EditorParameters::EndEdit(uint32_t id) const {
+common::Error wrapperParameters::EndEdit(uint32_t id) const {
     if (!registered(id)) return vst3::ErrInvalidArgument;
     wrapper_->notifyParamEndEdit(id);
     return {};

@@ -11,7 +11,7 @@
 
 #include "common/error.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
+#include "plugin/effect.hpp"
 
 namespace framework::param {
 class Parameter;

@@ -8,6 +8,7 @@
 #include <shared_mutex>
 
 #include "common/error.hpp"
+#include "plugin/editor_parameters.hpp"
 #include "vst3/controller.hpp"
 
 namespace plugin {
@@ -24,6 +25,8 @@ class componentWrapper {
     std::unique_ptr<componentImpl> component;
     void* handle = nullptr;  // the host-facing Component record, once it exists
     uint64_t id = 0;
+    // What the instance's editors reach through their EditorParameters.
+    wrapperParameters editorParameters{this};
 
     // Adds a reference to `handler` before publishing it; releases the
     // previous one after the lock is dropped. Null clears the slot.

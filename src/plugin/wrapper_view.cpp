@@ -17,7 +17,7 @@
 #include "bridge/view.hpp"
 #include "common/format.hpp"
 #include "plugin/component.hpp"
-#include "plugin/editor.hpp"
+#include "plugin/effect.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/guard.hpp"
 #include "plugin/wrapper.hpp"
@@ -120,7 +120,8 @@ class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
 
 EditorContext editorViewBridge::context() {
     EditorContext ctx;
-    ctx.Parameters = EditorParameters(component);
+    ctx.Parameters =
+        EditorParameters(component != nullptr ? &component->editorParameters : nullptr);
     const std::weak_ptr<editorViewBridge> self = weak_from_this();
     ctx.resize = [self](EditorSize size) -> common::Error {
         const std::shared_ptr<editorViewBridge> b = self.lock();

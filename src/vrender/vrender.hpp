@@ -16,11 +16,8 @@ struct Color {
     std::uint8_t B = 0;
     std::uint8_t A = 0;
 
-    // R | G << 8 | B << 16 | A << 24.
-    constexpr std::uint32_t Packed() const {
-        return std::uint32_t{R} | std::uint32_t{G} << 8 | std::uint32_t{B} << 16 |
-               std::uint32_t{A} << 24;
-    }
+    // The engine's packed form (engine2d::PackColor).
+    constexpr std::uint32_t Packed() const { return engine2d::PackColor({R, G, B, A}); }
     friend bool operator==(const Color&, const Color&) = default;
 };
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bridge/component.hpp"
-#include "host/handler.hpp"
 #include "probe/fixture.hpp"
+#include "tools/host/vst3/handler.hpp"
 #include "vst3/midi.hpp"
 #include "vst3/units.hpp"
 #include "vst3/view.hpp"
@@ -152,8 +152,8 @@ TEST_F(ComponentFaces, ConcurrentCreateAndReleaseKeepHandlesUnique) {
 
 TEST_F(ComponentFaces, ComponentHandlerKeepsExactlyOneReference) {
     auto* ctl = static_cast<vst3::IEditController*>(Create(kProbeFull, vst3::kIEditControllerIid));
-    ComponentHandler handler;
-    ComponentHandler other;
+    vst3host::ComponentHandler handler;
+    vst3host::ComponentHandler other;
     EXPECT_EQ(ctl->lpVtbl->setComponentHandler(ctl, handler.iface()), vst3::kResultOk);
     EXPECT_EQ(ctl->lpVtbl->setComponentHandler(ctl, handler.iface()), vst3::kResultOk);
     EXPECT_EQ(handler.refs(), 1);
@@ -195,7 +195,7 @@ TEST_F(ComponentFaces, FailureInsideSetActiveIsLoggedAndAnsweredFalse) {
 
 TEST_F(ComponentFaces, FailedTerminateOnFinalReleaseIsLoggedAndStillFrees) {
     auto* ctl = static_cast<vst3::IEditController*>(Create(kProbeFull, vst3::kIEditControllerIid));
-    ComponentHandler handler;
+    vst3host::ComponentHandler handler;
     ctl->lpVtbl->setComponentHandler(ctl, handler.iface());
     control_->failTerminate = true;
     testing::internal::CaptureStderr();

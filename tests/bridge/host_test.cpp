@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "host/changes.hpp"
-#include "host/events.hpp"
-#include "host/handler.hpp"
+#include "tools/host/vst3/changes.hpp"
+#include "tools/host/vst3/events.hpp"
+#include "tools/host/vst3/handler.hpp"
 
 namespace {
 
-using testhost::ComponentHandler;
-using testhost::EventList;
-using testhost::ParameterChanges;
+using vst3host::ComponentHandler;
+using vst3host::EventList;
+using vst3host::ParameterChanges;
 
 TEST(HostAccessors, MissingObjectsAnswerNeutralValues) {
     EXPECT_EQ(bridge::getParameterChangeCount(nullptr), 0);
@@ -40,7 +40,7 @@ TEST(HostAccessors, MissingObjectsAnswerNeutralValues) {
 }
 
 TEST(HostAccessors, QueuesAndPointsPassThrough) {
-    ParameterChanges changes;
+    vst3host::ParameterChanges changes;
     changes.add(4, {{0, 0.1}, {16, 0.9}});
     changes.addNull();
     ASSERT_EQ(bridge::getParameterChangeCount(changes.iface()), 2);
@@ -58,12 +58,12 @@ TEST(HostAccessors, QueuesAndPointsPassThrough) {
 }
 
 TEST(HostAccessors, FailedOrMissingGetPointKeepsTheCallersValue) {
-    ParameterChanges changes;
-    testhost::ParamValueQueue& failing = changes.add(1, {{3, 0.75}});
+    vst3host::ParameterChanges changes;
+    vst3host::ParamValueQueue& failing = changes.add(1, {{3, 0.75}});
     failing.failPoint(0, vst3::kResultFalse);
-    testhost::ParamValueQueue& missing = changes.add(2, {{3, 0.75}});
+    vst3host::ParamValueQueue& missing = changes.add(2, {{3, 0.75}});
     missing.dropGetPoint();
-    for (testhost::ParamValueQueue* q : {&failing, &missing}) {
+    for (vst3host::ParamValueQueue* q : {&failing, &missing}) {
         int32_t offset = 0;
         double value = 0.5;
         EXPECT_EQ(bridge::getPoint(q->iface(), 0, &offset, &value), vst3::kResultFalse);
@@ -80,7 +80,7 @@ TEST(HostAccessors, AddOutputNoteBuildsTheHostRecord) {
     const Case cases[] = {
         {1, 127, 1.0f}, {1, 64, 64.0f / 127.0f}, {0, 0, 0.0f}, {0, 100, 100.0f / 127}};
     for (const Case& c : cases) {
-        EventList list;
+        vst3host::EventList list;
         bridge::addOutputNote(list.iface(), 19, 3, 60, c.velocity, c.noteOn);
         ASSERT_EQ(list.events.size(), 1u);
         const vst3::Event& e = list.events[0];
@@ -105,16 +105,16 @@ TEST(HostAccessors, AddOutputNoteBuildsTheHostRecord) {
             EXPECT_EQ(e.noteOff.tuning, 0);
         }
     }
-    EventList noSlot;
+    vst3host::EventList noSlot;
     noSlot.dropAddEvent();
     bridge::addOutputNote(noSlot.iface(), 0, 0, 60, 100, 1);
     EXPECT_TRUE(noSlot.events.empty());
 }
 
 TEST(HostAccessors, EventsAreReadAsTheHostAnswers) {
-    EventList list;
-    list.events.push_back(EventList::NoteOn(5, 1, 64, 0.5f));
-    list.events.push_back(EventList::NoteOff(9, 1, 64, 0.0f));
+    vst3host::EventList list;
+    list.events.push_back(vst3host::EventList::NoteOn(5, 1, 64, 0.5f));
+    list.events.push_back(vst3host::EventList::NoteOff(9, 1, 64, 0.0f));
     list.failIndex = 1;
     EXPECT_EQ(bridge::getEventCount(list.iface()), 2);
     vst3::Event e{};
@@ -126,7 +126,7 @@ TEST(HostAccessors, EventsAreReadAsTheHostAnswers) {
 }
 
 TEST(HostAccessors, HandlerCallsReachTheHost) {
-    ComponentHandler h;
+    vst3host::ComponentHandler h;
     EXPECT_EQ(bridge::componentHandler_beginEdit(h.iface(), 1), vst3::kResultOk);
     EXPECT_EQ(bridge::componentHandler_performEdit(h.iface(), 1, 0.5), vst3::kResultOk);
     EXPECT_EQ(bridge::componentHandler_endEdit(h.iface(), 1), vst3::kResultOk);
@@ -145,7 +145,7 @@ TEST(HostAccessors, SetDirtyNeedsComponentHandler2AndKeepsNoReference) {
                           {true, vst3::kResultOk, vst3::kResultOk},
                           {true, vst3::kResultFalse, vst3::kResultFalse}};
     for (const Case& c : cases) {
-        ComponentHandler h(c.withHandler2, c.dirtyResult);
+        vst3host::ComponentHandler h(c.withHandler2, c.dirtyResult);
         EXPECT_EQ(bridge::componentHandler_setDirty(h.iface()), c.want);
         EXPECT_EQ(h.handler2Refs(), 0);
         EXPECT_EQ(h.refs(), 0);

@@ -25,7 +25,7 @@ using testhost::Factory;
 
 class BundleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { module_ = testhost::Module::Load(testhost::BundleModulePath()); }
+    static void SetUpTestSuite() { module_ = testhost::LoadModule(testhost::BundleModulePath()); }
     static void TearDownTestSuite() { module_.reset(); }
 
     void SetUp() override { ASSERT_NE(module_, nullptr); }

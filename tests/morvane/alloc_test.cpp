@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/counting_allocator.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "harness.hpp"
 
 namespace morvane {
@@ -14,7 +14,7 @@ TEST(CountingAllocator, SeesAllocations) {
     std::vector<int>* p;
     long seen;
     {
-        testhost::AllocationCount count;
+        testalloc::AllocationCount count;
         p = new std::vector<int>(10);
         seen = count.count();
     }
@@ -33,7 +33,7 @@ TEST(ProcessAudio, AllocatesNothingEvenWhenItRedesignsTheFilters) {
             int redesigns = 0;
             long allocations;
             {
-                testhost::AllocationCount counter;
+                testalloc::AllocationCount counter;
                 for (int call = 0; call < 40; ++call) {
                     const int before = h.p->order();
                     const double t = h.p->transition();

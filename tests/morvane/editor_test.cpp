@@ -45,7 +45,9 @@ struct NullWindow final : panelkit::Window {
     void Focus() override {}
     void SetClipboardText(std::string_view) override {}
     void RequestClipboardText() override {}
-    bool OpenList(double, double, double, double) override { return true; }
+    std::optional<panelkit::rect> OpenList(panelkit::rect opener, double w, double h) override {
+        return panelkit::rect{opener.x, opener.y + opener.h + 2, w, h};
+    }
     void InvalidateList() override {}
     void CloseList() override {}
 };

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "common/format.hpp"
-#include "host/handler.hpp"
 #include "host/loader.hpp"
-#include "host/plugframe.hpp"
 #include "host/plugview.hpp"
+#include "tools/host/vst3/handler.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
 #include "x11/x11.hpp"
@@ -45,7 +45,7 @@ class EditorX11 : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         testsupport::x11::UseServer();
-        module_ = testhost::Module::Load(testhost::BundleModulePath()).release();
+        module_ = testhost::LoadModule(testhost::BundleModulePath()).release();
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
     // Unloads the module after a copy has started the clipboard's serving
@@ -140,8 +140,8 @@ class EditorX11 : public ::testing::Test {
     static testhost::Factory factory_;
     testsupport::x11::Connection conn_;
     testsupport::x11::HostWindow host_{conn_, kHostX, kHostY, 300, 158};
-    testhost::PlugFrame frame_;
-    testhost::ComponentHandler handler_;
+    vst3host::PlugFrame frame_;
+    vst3host::ComponentHandler handler_;
     vst3::IComponent* comp_ = nullptr;
     vst3::IEditController* ctl_ = nullptr;
     testhost::View view_{nullptr};

@@ -1,4 +1,4 @@
-// The audio path is specified to the bit, so its machine code must contain no
+// The audio path is bit-exact, so its machine code must contain no
 // fused multiply-add: inspect the built libraries' disassembly.
 #include <gtest/gtest.h>
 

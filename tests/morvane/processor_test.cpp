@@ -1,12 +1,15 @@
 #include "morvane/processor.hpp"
 
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 
+#include "common/fpmode.hpp"
 #include "dsp/hilbert/designer.hpp"
 #include "framework/state/io.hpp"
 #include "harness.hpp"
@@ -98,6 +101,26 @@ TEST(FormatControl, FourSignificantDigitsAtMost) {
         {0.5, "0.5"},      {1, "1"},         {0.00012345, "0.0001234"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatControl(c.plain), c.text) << c.plain;
+}
+
+// Through float twice, then ties to even: values a hair off a half in double
+// land on the half in float.
+TEST(CoefficientCount, RoundsThroughFloatTiesToEven) {
+    struct Case {
+        double normalized;
+        int count;
+    };
+    const Case cases[] = {
+        {0, 1},
+        {1, 32},
+        {7.5 / 31, 8},              // plain 8.5
+        {0.24193548397096776, 8},   // plain 8.5000000031: 9 in double arithmetic
+        {0.016129030858064514, 2},  // plain 1.4999999566: 1 in double arithmetic
+        {8.5 / 31, 10},             // plain 9.5
+        {-0.5, 1},
+        {1.5, 32},
+    };
+    for (const Case& c : cases) EXPECT_EQ(coefficientCount(c.normalized), c.count) << c.normalized;
 }
 
 // The rules of the coefficient count and the transition bandwidth.
@@ -286,6 +309,158 @@ TEST(Processor, InPlaceBuffersGiveTheSameOutput) {
         inPlace.processInPlace(left, right);
         EXPECT_EQ(left, expected[0]);
         EXPECT_EQ(right, expected[1]);
+    }
+}
+
+bool allFinite(const std::vector<std::vector<float>>& out) {
+    for (const auto& ch : out) {
+        for (float v : ch) {
+            if (!std::isfinite(v)) return false;
+        }
+    }
+    return true;
+}
+
+// Input no signal carries (a fault upstream) keeps no hold on the output: that
+// call is silent and the effect starts again as freshly set up, so from the
+// next call on it answers like a fresh instance fed from there. Values below
+// the bound are processed, and even at the filters' highest gain (32
+// coefficients, narrowest transition) nothing overflows.
+TEST(Processor, RecoversFromInputNoSignalCarries) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float value;
+        bool wholeBlock;  // both channels, every sample (signs of noise); else one sample
+        bool resets;
+    };
+    const Case cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), false, true},
+        {"+inf", inf, false, true},
+        {"-inf", -inf, false, true},
+        {"3e38 block", 3e38f, true, true},
+        {"1e29 block", 1e29f, true, false},
+        {"1e29 sample", -1e29f, false, false},
+    };
+    const size_t after[] = {512, 100, 37, 600};
+    for (dsp::shaper::Path path : {dsp::shaper::Path::plain, dsp::shaper::BestPath()}) {
+        for (kind mode : {kind::published, kind::retained}) {
+            for (const Case& c : cases) {
+                const auto setUp = [&](Harness& h) {
+                    h.setPlain(countID, 32);
+                    h.setPlain(transitionID, 0);
+                };
+                Harness h(mode, path), fresh(mode, path);
+                setUp(h);
+                setUp(fresh);
+                h.process({noise(1, 700), noise(2, 700)}, 2, 700);
+                std::vector<std::vector<float>> bad = {noise(3, 512), noise(4, 512)};
+                for (size_t ch = 0; ch < 2; ++ch) {
+                    for (float& v : bad[ch]) {
+                        if (c.wholeBlock) v = std::copysign(c.value, v);
+                    }
+                }
+                if (!c.wholeBlock) bad[1][200] = c.value;
+                const auto during = h.process(bad, 2, 512);
+                const std::string where = std::string("reproduce: path ") +
+                                          dsp::shaper::Name(path) + " mode " +
+                                          std::to_string(int(mode)) + " case " + c.name;
+                EXPECT_TRUE(allFinite(during)) << where;
+                if (c.resets) {
+                    EXPECT_EQ(during, std::vector<std::vector<float>>(2, std::vector<float>(512)))
+                        << where;
+                }
+                uint32_t seed = 20;
+                for (size_t n : after) {
+                    const std::vector<std::vector<float>> in = {noise(seed, n), noise(seed + 1, n)};
+                    seed += 2;
+                    const auto out = h.process(in, 2, n);
+                    EXPECT_TRUE(allFinite(out)) << where << " call of " << n;
+                    const auto expected = fresh.process(in, 2, n);
+                    if (c.resets) {
+                        EXPECT_EQ(out, expected) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The SSE control word as a host might leave it, around one process call.
+struct CallerWord {
+    explicit CallerWord(unsigned word) : saved(_mm_getcsr()) { _mm_setcsr(word); }
+    ~CallerWord() { _mm_setcsr(saved); }
+    unsigned saved;
+};
+
+// The effect computes in its own mode (subnormals flushed, round to nearest)
+// whatever the caller's, and hands the caller's word back: a host that
+// flushes and one that does not get the same bits.
+TEST(Processor, ProcessesInItsOwnFloatModeAndRestoresTheCallers) {
+    struct Case {
+        const char* name;
+        unsigned word;
+    };
+    const Case cases[] = {
+        {"default", 0x1f80},
+        {"default with sticky flags", 0x1fbf},
+        {"flush-to-zero", 0x9f80},
+        {"denormals-are-zero", 0x1fc0},
+        {"both, the effect's own", common::kAudioMXCSR},
+        {"round toward zero, flushing", 0xff80},
+        {"round down, precision exception unmasked", 0x3f80 & ~0x1000u},
+    };
+    for (kind mode : {kind::published, kind::retained}) {
+        std::vector<std::vector<std::vector<float>>> reference;
+        for (const Case& c : cases) {
+            Harness h(mode);
+            std::vector<std::vector<std::vector<float>>> outs;
+            // Noise, then the tail through the subnormal range.
+            const std::vector<std::vector<float>> signal = {noise(1, 4800, 0.5f),
+                                                            noise(2, 4800, 0.5f)};
+            const std::vector<std::vector<float>> silence(2, std::vector<float>(9600));
+            for (const auto* in : {&signal, &silence, &silence}) {
+                std::vector<std::vector<float>> out;
+                unsigned after;
+                {
+                    CallerWord caller(c.word);
+                    out = h.process(*in, 2, 9600);
+                    after = _mm_getcsr();
+                }
+                // The status flags only gather (a caller already in this mode
+                // sees the effect's); the control bits are the caller's.
+                EXPECT_EQ(after & ~0x3fu, c.word & ~0x3fu) << c.name;
+                outs.push_back(std::move(out));
+            }
+            if (reference.empty()) reference = outs;
+            EXPECT_TRUE(outs == reference) << "mode " << int(mode) << ": " << c.name;
+        }
+    }
+}
+
+// Once the signal stops the output decays to exact zeros, never through
+// subnormal numbers (which cost many times a normal operation, here and in
+// every plug-in after this one).
+TEST(Processor, SilentTailAfterNoiseIsExactZeros) {
+    for (dsp::shaper::Path path : {dsp::shaper::Path::plain, dsp::shaper::BestPath()}) {
+        for (kind mode : {kind::published, kind::retained}) {
+            Harness h(mode, path);
+            std::vector<float> left = noise(1, 4800, 0.5f), right = noise(2, 4800, 0.5f);
+            h.processInPlace(left, right);
+            int subnormal = 0, nonzero = 0;
+            for (int call = 0; call < 200; ++call) {  // 2.1 s
+                std::vector<float> l(512), r(512);
+                h.processInPlace(l, r);
+                for (const auto* ch : {&l, &r}) {
+                    for (float v : *ch) {
+                        subnormal += std::fpclassify(v) == FP_SUBNORMAL;
+                        if (call >= 100) nonzero += v != 0;
+                    }
+                }
+            }
+            EXPECT_EQ(subnormal, 0) << dsp::shaper::Name(path) << " mode " << int(mode);
+            EXPECT_EQ(nonzero, 0) << dsp::shaper::Name(path) << " mode " << int(mode);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The text entry: typing, selection, limits, the clipboard keys and applying.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "panel_fixture.hpp"
 
 namespace panelkit::testing {
@@ -105,6 +107,71 @@ TEST_F(EntryTest, PressesPlaceTheCaretOrApplyElsewhere) {
     panel->Event(pointer(native::EventPointerDown, 10, 10));
     EXPECT_FALSE(panel->openEntry());
     EXPECT_EQ(params->calls, (Calls{"begin 0", "perform 0 0.255", "end 0"}));
+}
+
+// A text wider than its box scrolls: what is painted stays inside the box and
+// the caret stays shown, in the dial's value box and in the choice's field.
+TEST(EntryScrollTest, LongTextStaysInItsBoxAndKeepsTheCaretShown) {
+    struct Case {
+        const char* name;
+        bool dial;
+        double x, y;  // the press that opens the entry
+        rect box;
+    } cases[] = {
+        {"dial", true, 250, 131, {218, 121, 64, 20}},
+        {"choice", false, 140, 93, {124, 81, 48, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Fixture : PanelFixture {
+            void TestBody() override {}
+        } f;
+        if (c.dial) {
+            f.make({PanelFixture::dial(0)});
+        } else {
+            f.make({PanelFixture::choice(1, {1, 2, 4, 8, 16, 32})});
+        }
+        Panel& panel = *f.panel;
+        panel.Event(PanelFixture::pointer(native::EventPointerDown, c.x, c.y));
+        ASSERT_TRUE(panel.openEntry());
+        const auto paint = [&] {
+            std::vector<uint8_t> pix(300 * 158 * 4);
+            panel.Paint({pix.data(), 300, 158, 300 * 4}, 1);
+            return pix;
+        };
+        const std::vector<uint8_t> before = paint();
+        f.type("8888888888888888888888888");  // one more than an entry holds
+        const std::vector<uint8_t> after = paint();
+        int outside = 0;
+        for (int y = 0; y < 158; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                if (c.box.inside(x + 0.5, y + 0.5)) continue;
+                const std::size_t i = (std::size_t(y) * 300 + std::size_t(x)) * 4;
+                outside += std::memcmp(&before[i], &after[i], 4) != 0;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the box";
+
+        const double left = c.box.x + entryPad, right = c.box.x + c.box.w - entryPad;
+        const auto caretShown = [&] {
+            const double at = panel.offset(panel.openEntry()->caret, c.box);
+            return at >= left - 1e-9 && at + 1 <= right + 1e-9;
+        };
+        EXPECT_TRUE(caretShown()) << "at the end";
+        EXPECT_NEAR(panel.offset(entryLimit, c.box) + 1, right, 1e-9) << "scrolled no further";
+        panel.Event(PanelFixture::keyDown(native::KeyHome));
+        EXPECT_NEAR(panel.offset(0, c.box), left, 1e-9) << "Home shows the start";
+        for (int i = 0; i < 12; ++i) {
+            panel.Event(PanelFixture::keyDown(native::KeyRight));
+            EXPECT_TRUE(caretShown()) << i;
+        }
+        panel.Event(PanelFixture::keyDown(native::KeyEnd));
+        EXPECT_TRUE(caretShown());
+        for (int i = 0; i < 20; ++i) panel.Event(PanelFixture::keyDown(native::KeyBackspace));
+        EXPECT_EQ(panel.openEntry()->scroll, 0) << "a text that fits again is centred";
+        EXPECT_NEAR(panel.offset(0, c.box) - c.box.x, c.box.x + c.box.w - panel.offset(4, c.box),
+                    1e-9);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.hpp"
+#include "panelkit/place.hpp"
 #include "panelkit/view.hpp"
 
 namespace panelkit::testing {
@@ -120,6 +121,98 @@ TEST_F(KeysTest, PressOnTheChoiceDismissesItsListWithoutReopening) {
     EXPECT_TRUE(panel->openedList());
     panel->ListEvent(pointer(native::EventPointerDown, -5, 40));
     EXPECT_FALSE(panel->openedList()) << "a press outside dismisses it";
+}
+
+// The list of the saturator's choice (12 rows, 296 units) opened from its box
+// at (124, 81, 72, 24), with the editor window at (100, 200) unless the screen
+// says otherwise.
+TEST(PlaceListTest, BelowElseAboveElseShortenedBesideTheOpener) {
+    using native::Rect;
+    const rect box{124, 81, 72, 24};
+    struct Case {
+        const char* name;
+        double scale;
+        Rect screen;  // in the window's pixels
+        Rect want;
+        double height;
+    } cases[] = {
+        {"room below", 1, {-100, -200, 1280, 1024}, {124, 107, 72, 296}, 296},
+        {"screen unknown", 2, {}, {248, 214, 144, 592}, 296},
+        {"room above only", 1, {-100, -600, 1280, 768}, {124, -217, 72, 296}, 296},
+        // Scale 2 on a 768-pixel screen: 354 pixels below, 358 above.
+        {"shortened above", 2, {-100, -200, 1024, 768}, {248, -194, 144, 352}, 176},
+        {"shortened below", 2, {-100, 0, 1024, 768}, {248, 214, 144, 544}, 272},
+        {"scale 1.5, shortened above", 1.5, {-100, -300, 1024, 600}, {186, -289, 108, 408}, 272},
+        {"pushed left", 1, {0, 0, 150, 1024}, {78, 107, 72, 296}, 296},
+        {"no room at all: one row", 1, {0, 80, 300, 26}, {124, 107, 72, 32}, 32},
+    };
+    for (const Case& c : cases) {
+        const listPlace p = placeList(box, 72, 296, c.scale, c.screen);
+        EXPECT_EQ((std::array{p.pixels.X, p.pixels.Y, p.pixels.Width, p.pixels.Height}),
+                  (std::array{c.want.X, c.want.Y, c.want.Width, c.want.Height}))
+            << c.name;
+        EXPECT_EQ(p.height, c.height) << c.name;
+        const int top = int(box.y * c.scale), bottom = int((box.y + box.h) * c.scale);
+        if (c.height > 32) {
+            EXPECT_TRUE(p.pixels.Y >= bottom || p.pixels.Y + p.pixels.Height <= top)
+                << c.name << ": covers the opener";
+        }
+    }
+}
+
+TEST_F(KeysTest, AShortenedListScrollsToKeepItsRowsReachable) {
+    make({choice(1, {1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 24, 32})});
+    setPlain(1, 16);
+    window.placeList = rect{124, 107, 72, 80};  // room for three rows
+    click(185, 93);
+    ASSERT_TRUE(panel->openedList());
+    const list& l = *panel->openedList();
+    EXPECT_EQ(l.shownRows(), 3);
+    EXPECT_EQ(l.top, 8) << "the preselected 16 (row 9) in the middle";
+    const auto wheel = [&](double notches) {
+        native::Event e = wheelAt(20, 16, notches);
+        return panel->ListEvent(e);
+    };
+    EXPECT_TRUE(wheel(1));
+    EXPECT_EQ(l.top, 7);
+    EXPECT_EQ(l.hover, 7) << "the row under the pointer";
+    for (int i = 0; i < 10; ++i) wheel(1);
+    EXPECT_EQ(l.top, 0);
+    for (int i = 0; i < 20; ++i) wheel(-1);
+    EXPECT_EQ(l.top, 9) << "the last three rows";
+    panel->Event(keyDown(native::KeyHome));
+    EXPECT_EQ(l.top, 0) << "keys scroll to the row they move to";
+    panel->Event(keyDown(native::KeyUp));
+    EXPECT_EQ(l.top, 0);
+    panel->Event(keyDown(native::KeyEnd));
+    EXPECT_EQ(l.top, 9);
+    int painted = window.listPaints;
+    wheel(-1);
+    EXPECT_EQ(window.listPaints, painted) << "nothing to scroll, nothing to repaint";
+    panel->ListEvent(pointer(native::EventPointerDown, 20, 4 + 24 * 2 + 12));
+    panel->ListEvent(pointer(native::EventPointerUp, 20, 4 + 24 * 2 + 12));
+    EXPECT_FALSE(panel->openedList());
+    EXPECT_DOUBLE_EQ(plain(1), 32) << "the third row shown is the list's last";
+}
+
+TEST_F(KeysTest, APressOrReleaseAtTheOpenerIsNoChoiceEvenUnderTheList) {
+    make({choice(1, {1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 24, 32})});
+    // A screen with no room beside the box: the list lies over it, from y 60.
+    window.placeList = rect{124, 60, 72, 296};
+    panel->Event(pointer(native::EventPointerDown, 185, 93));
+    ASSERT_TRUE(panel->openedList());
+    EXPECT_EQ(window.listOpener.y, 81);
+    // The opening press's release and a second click at the arrow, in list units.
+    panel->ListEvent(pointer(native::EventPointerUp, 61, 33));
+    EXPECT_TRUE(panel->openedList()) << "the release of the opening press";
+    panel->ListEvent(pointer(native::EventPointerUp, 20, 4 + 24 * 6 + 12));
+    EXPECT_TRUE(panel->openedList()) << "nor when dragged onto a row";
+    panel->ListEvent(pointer(native::EventPointerMove, 61, 33));
+    panel->ListEvent(pointer(native::EventPointerDown, 61, 33));
+    EXPECT_FALSE(panel->openedList()) << "a press at the opener closes the list";
+    panel->ListEvent(pointer(native::EventPointerUp, 61, 33));
+    EXPECT_TRUE(params->calls.empty());
+    EXPECT_DOUBLE_EQ(plain(1), 16);
 }
 
 TEST(HostKeys, BecomeNativeKeyEvents) {

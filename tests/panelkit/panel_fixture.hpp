@@ -22,7 +22,8 @@ struct RecordingWindow final : Window {
     int captures = 0, releases = 0, focuses = 0, pasteRequests = 0;
     std::vector<std::string> copied;
     bool listOpen = false;
-    rect listRect;
+    rect listOpener, listRect;
+    std::optional<rect> placeList;
     int listPaints = 0;
 
     void Invalidate() override { invalidated++; }
@@ -34,10 +35,12 @@ struct RecordingWindow final : Window {
     void Focus() override { focuses++; }
     void SetClipboardText(std::string_view text) override { copied.emplace_back(text); }
     void RequestClipboardText() override { pasteRequests++; }
-    bool OpenList(double x, double y, double w, double h) override {
+    // Below the opener, or where `placeList` says when it is set.
+    std::optional<rect> OpenList(rect opener, double w, double h) override {
         listOpen = true;
-        listRect = {x, y, w, h};
-        return true;
+        listOpener = opener;
+        listRect = placeList ? *placeList : rect{opener.x, opener.y + opener.h + 2, w, h};
+        return listRect;
     }
     void InvalidateList() override { listPaints++; }
     void CloseList() override { listOpen = false; }

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <thread>
 
-#include "host/handler.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/programs.hpp"
 #include "plugin/wrapper.hpp"
 #include "processors.hpp"
+#include "tools/host/vst3/handler.hpp"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(ComponentContext, DeactivationDropsQueuedChangesAndEvents) {
 
 TEST(ComponentPrograms, ProcessingStateMarksTheSelectionWord) {
     componentImpl c(probe::NewFullProcessor());
-    auto* provider = dynamic_cast<plugin::FactoryProgramProvider*>(c.processor.get());
+    auto* provider = dynamic_cast<framework::effect::FactoryProgramProvider*>(c.processor.get());
     auto programs = plugin::factoryPrograms::New(*provider, c.processor->GetParameters());
     ASSERT_TRUE(programs.ok()) << programs.err.message();
     c.programs = std::move(programs.value);
@@ -158,7 +158,7 @@ TEST(ComponentWrapper, MarkEditorDirtyNeedsAHostThatTakesIt) {
                           {"taken", true, true, vst3::kResultOk, true}};
     for (const Case& k : cases) {
         plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
-        testhost::ComponentHandler h(k.handler2, k.dirty);
+        vst3host::ComponentHandler h(k.handler2, k.dirty);
         if (k.handler) w.setComponentHandler(h.iface());
         const common::Error err = w.markEditorDirty();
         EXPECT_EQ(err.ok(), k.ok) << k.name;
@@ -173,7 +173,7 @@ TEST(ComponentWrapper, MarkEditorDirtyNeedsAHostThatTakesIt) {
 TEST(ComponentWrapper, EditNotificationsReachTheHandler) {
     plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
     w.notifyParamBeginEdit(1);  // no handler: nothing happens
-    testhost::ComponentHandler h;
+    vst3host::ComponentHandler h;
     w.setComponentHandler(h.iface());
     w.notifyParamBeginEdit(1);
     w.notifyParamPerformEdit(1, 0.25);
@@ -186,7 +186,7 @@ TEST(ComponentWrapper, EditNotificationsReachTheHandler) {
 
 TEST(ComponentWrapper, HandlerMayBeReplacedWhileNotificationsRun) {
     plugin::componentWrapper w(std::make_unique<componentImpl>(probe::NewPlainProcessor()));
-    testhost::ComponentHandler a, b;
+    vst3host::ComponentHandler a, b;
     std::atomic<bool> stop{false};
     std::thread editor([&] {
         while (!stop.load()) w.notifyParamPerformEdit(0, 0.5);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host/handler.hpp"
 #include "probe/fixture.hpp"
+#include "tools/host/vst3/handler.hpp"
 
 namespace testhost {
 namespace {
@@ -167,7 +167,7 @@ TEST_F(Lifecycle, LatencyNotifierAsksTheHostToRestart) {
     EXPECT_EQ(audio_->lpVtbl->getLatencySamples(audio_), 16u);
     EXPECT_EQ(audio_->lpVtbl->getTailSamples(audio_), 3u);
     auto* ctl = Query<vst3::IEditController>(comp_, vst3::kIEditControllerIid);
-    ComponentHandler handler;
+    vst3host::ComponentHandler handler;
     ctl->lpVtbl->setComponentHandler(ctl, handler.iface());
     ASSERT_TRUE(control_->notifyLatency);
     control_->notifyLatency();
@@ -179,7 +179,7 @@ TEST_F(Lifecycle, LatencyNotifierAsksTheHostToRestart) {
 TEST_F(Lifecycle, EveryTracedCallIsReportedWithItsArguments) {
     control_->clearObserved();
     auto* ctl = Query<vst3::IEditController>(comp_, vst3::kIEditControllerIid);
-    ComponentHandler handler;
+    vst3host::ComponentHandler handler;
     comp_->lpVtbl->initialize(comp_, nullptr);
     comp_->lpVtbl->setIoMode(comp_, 2);
     comp_->lpVtbl->getBusCount(comp_, vst3::kAudio, vst3::kOutput);

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "alloc/counting_allocator.hpp"
 #include "framework/midi/events.hpp"
 #include "host/block.hpp"
-#include "host/counting_allocator.hpp"
 #include "host/instance.hpp"
 #include "host/recorder.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 using testhost::Block;
 
 TEST(CountingAllocator, SeesAllocations) {
-    testhost::AllocationCount n;
+    testalloc::AllocationCount n;
     auto* p = new std::vector<int>(10);
     delete p;
     EXPECT_EQ(n.count(), 2);
@@ -34,7 +34,7 @@ void fill(Block& b) {
     b.changes.add(1, c);
     b.changes.add(testhost::kProgram, {{100, 1.0}, {300, 0.0}});
     for (int i = 0; i < 4; ++i) {
-        b.events.events.push_back(testhost::EventList::NoteOn(i * 100 + 7, 0, 60 + i, 0.8f));
+        b.events.events.push_back(vst3host::EventList::NoteOn(i * 100 + 7, 0, 60 + i, 0.8f));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(ProcessCall, AllocatesNothingAcrossSplitsEventsAndPrograms) {
             // A controller selection left for the audio thread.
             ASSERT_EQ(inst->setParam(testhost::kProgram, call % 2 ? 0.5 : 1.0), vst3::kResultOk);
             if (rec != nullptr) rec->stretchCount = 0;
-            testhost::AllocationCount n;
+            testalloc::AllocationCount n;
             const vst3::tresult r = inst->process(data);
             allocations += n.count();
             ASSERT_EQ(r, vst3::kResultOk);

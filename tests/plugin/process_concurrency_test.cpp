@@ -29,7 +29,7 @@ TEST(ControllerAndAudioThreads, ShareAnInstanceWithoutRaces) {
             b.changes.add(0, {{0, 0.2}, {64, 0.4}, {64, 0.6}, {200, 0.8}});
             b.changes.add(1, {{32, 0.3}, {128, 0.9}});
             b.changes.add(testhost::kProgram, {{100, 0.5}});
-            b.events.events.push_back(testhost::EventList::NoteOn(10, 0, 60, 1.0f));
+            b.events.events.push_back(vst3host::EventList::NoteOn(10, 0, 60, 1.0f));
             vst3::ProcessData* data = b.get();
             while (!done.load() || blocks.load() < 200) {
                 if (inst->process(data) != vst3::kResultOk) audioFailures++;
@@ -45,7 +45,7 @@ TEST(ControllerAndAudioThreads, ShareAnInstanceWithoutRaces) {
                 inst->setParam(testhost::kProgram, (i % 3) / 2.0) != vst3::kResultOk;
             const std::vector<uint8_t> state = inst->State();
             controllerFailures += state.size() != initial.size();
-            testhost::MemoryStream s(i % 2 ? initial : state);
+            vst3host::MemoryStream s(i % 2 ? initial : state);
             controllerFailures +=
                 (i % 3 ? inst->setState(s) : inst->setComponentState(s)) != vst3::kResultOk;
             controllerFailures += inst->param(0) < 0;

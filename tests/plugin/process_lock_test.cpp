@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
@@ -26,7 +27,6 @@
 #include "plugin/component.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
-#include "plugin/processor.hpp"
 #include "plugin/registry.hpp"
 #include "plugin/wrapper.hpp"
 #include "process_lock_counter.hpp"
@@ -43,8 +43,8 @@ constexpr uint32_t kGain = 0, kMix = 1, kProgram = 2;
 // pointer, its input notes read and echoed to the output without a lock.
 // With `lockInProcess` it breaks them, so a test can see the counter work.
 class echoProcessor : public testhost::StereoEffect,
-                      public plugin::AutomationParameterProcessor,
-                      public plugin::FactoryProgramProvider {
+                      public framework::effect::AutomationParameterProcessor,
+                      public framework::effect::FactoryProgramProvider {
   public:
     echoProcessor()
         : StereoEffect(framework::bus::NewBuilder()
@@ -76,7 +76,7 @@ class echoProcessor : public testhost::StereoEffect,
         ++automation;
         sink += normalized;
     }
-    plugin::FactoryProgramList FactoryPrograms() override {
+    framework::effect::FactoryProgramList FactoryPrograms() override {
         return {0, "Echo Programs", kProgram, {"A", "B", "C"}, 0};
     }
     void ApplyFactoryProgram(int32_t) override { ++programs; }
@@ -95,7 +95,7 @@ class echoClass : public framework::info::Plugin {
     framework::info::Info GetInfo() const override {
         return {"test.runtime.lock-echo", "Lock Echo", "1.0.0", "Test", "Fx"};
     }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
         return std::make_unique<echoProcessor>();
     }
 };
@@ -148,8 +148,8 @@ void fill(Block& b) {
                          {512, 0.7}});
     b.changes.add(kProgram, {{100, 1.0}, {300, 0.0}});
     for (int i = 0; i < 4; ++i) {
-        b.events.events.push_back(testhost::EventList::NoteOn(i * 120 + 7, 0, 60 + i, 0.8f));
-        b.events.events.push_back(testhost::EventList::NoteOff(i * 120 + 70, 0, 60 + i, 0.5f));
+        b.events.events.push_back(vst3host::EventList::NoteOn(i * 120 + 7, 0, 60 + i, 0.8f));
+        b.events.events.push_back(vst3host::EventList::NoteOff(i * 120 + 70, 0, 60 + i, 0.5f));
     }
     b.withTransport = true;
     b.transport.state =

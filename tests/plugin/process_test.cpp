@@ -244,7 +244,7 @@ TEST_F(ProcessCall, ConvertsHostVelocitiesToMidi) {
     start();
     Block b(32);
     for (const Case& c : cases)
-        b.events.events.push_back(testhost::EventList::NoteOn(0, 1, 60, c.velocity));
+        b.events.events.push_back(vst3host::EventList::NoteOn(0, 1, 60, c.velocity));
     ASSERT_EQ(inst->process(b.get()), vst3::kResultOk);
     ASSERT_EQ(rec->stretches[0].eventCount, std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -258,13 +258,13 @@ TEST_F(ProcessCall, HandsEachStretchItsNotesAndSendsItsOutputNotesAtBlockOffsets
     Block b(64);
     b.changes.add(kGain, {{16, 0.5}});
     b.events.events = {
-        testhost::EventList::NoteOn(20, 0x102, 0x13C, 1.0f),  // low 8 bits of channel and pitch
-        testhost::EventList::NoteOff(3, 1, 60, 0.5f),
-        testhost::EventList::NoteOn(64, 1, 61, 1.0f),  // beyond the block
-        testhost::EventList::NoteOn(-1, 1, 62, 1.0f),  // before it
-        testhost::EventList::NoteOn(5, 1, 63, 1.0f),   // getEvent fails
+        vst3host::EventList::NoteOn(20, 0x102, 0x13C, 1.0f),  // low 8 bits of channel and pitch
+        vst3host::EventList::NoteOff(3, 1, 60, 0.5f),
+        vst3host::EventList::NoteOn(64, 1, 61, 1.0f),  // beyond the block
+        vst3host::EventList::NoteOn(-1, 1, 62, 1.0f),  // before it
+        vst3host::EventList::NoteOn(5, 1, 63, 1.0f),   // getEvent fails
     };
-    vst3::Event pressure = testhost::EventList::NoteOn(2, 1, 64, 1.0f);
+    vst3::Event pressure = vst3host::EventList::NoteOn(2, 1, 64, 1.0f);
     pressure.type = vst3::kPolyPressureEvent;
     b.events.events.push_back(pressure);
     b.events.failIndex = 4;

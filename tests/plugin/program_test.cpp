@@ -112,13 +112,13 @@ TEST_F(Programs, SuccessfulStateLoadDropsAPendingSelectionAndAFailedOneKeepsIt) 
     ASSERT_FALSE(state.empty());
 
     ASSERT_EQ(inst->setParam(kProgram, program(2)), vst3::kResultOk);
-    testhost::MemoryStream good(state);
+    vst3host::MemoryStream good(state);
     ASSERT_EQ(inst->setState(good), vst3::kResultOk);
     process();
     EXPECT_EQ(rec->programsApplied, 0);
 
     ASSERT_EQ(inst->setParam(kProgram, program(2)), vst3::kResultOk);
-    testhost::MemoryStream bad(std::vector<uint8_t>(state.begin(), state.begin() + 20));
+    vst3host::MemoryStream bad(std::vector<uint8_t>(state.begin(), state.begin() + 20));
     ASSERT_EQ(inst->setState(bad), vst3::kResultFalse);
     process();
     EXPECT_EQ(rec->programsApplied, 1);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "framework/effect/processor.hpp"
 #include "plugin/factory.hpp"
-#include "plugin/processor.hpp"
 #include "plugin/product.hpp"
 
 namespace {
@@ -14,7 +14,9 @@ class namedPlugin : public framework::info::Plugin {
   public:
     explicit namedPlugin(std::string id) : id_(std::move(id)) {}
     framework::info::Info GetInfo() const override { return {id_, "Named", "1", "V", "Fx"}; }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override { return nullptr; }
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
+        return nullptr;
+    }
 
   private:
     std::string id_;

@@ -17,7 +17,7 @@ namespace {
 class SaturatorTest : public ::testing::TestWithParam<int> {
   protected:
     static void SetUpTestSuite() {
-        module_ = Module::Load(BundleModulePath());
+        module_ = LoadModule(BundleModulePath());
         if (module_) factory_ = Factory{module_->GetFactory()};
     }
     static void TearDownTestSuite() {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "host/handler.hpp"
 #include "host/instance.hpp"
 #include "host/loader.hpp"
 #include "host/recorder.hpp"
-#include "host/stream.hpp"
+#include "tools/host/vst3/handler.hpp"
+#include "tools/host/vst3/stream.hpp"
 #include "vst3/component.hpp"
 
 namespace {
 
 using testhost::Instance;
-using testhost::MemoryStream;
+using vst3host::MemoryStream;
 using Bytes = std::vector<uint8_t>;
 
 void put32(Bytes& b, uint32_t v) {
@@ -57,7 +57,7 @@ Bytes section(uint8_t mode, uint8_t flag) {
 class SaturatorState : public ::testing::TestWithParam<int> {
   protected:
     static void SetUpTestSuite() {
-        module_ = testhost::Module::Load(testhost::BundleModulePath());
+        module_ = testhost::LoadModule(testhost::BundleModulePath());
         if (module_) factory_ = testhost::Factory{module_->GetFactory()};
     }
     static void TearDownTestSuite() {
@@ -87,7 +87,7 @@ testhost::Factory SaturatorState::factory_{nullptr};
 
 TEST_P(SaturatorState, FreshInstanceWritesItsWholeChunkInOneHostWrite) {
     auto inst = create();
-    MemoryStream s;
+    vst3host::MemoryStream s;
     ASSERT_EQ(inst->getState(s), vst3::kResultOk);
     EXPECT_EQ(s.writes, 1);
     ASSERT_EQ(s.bytes.size(), 68u);
@@ -96,12 +96,12 @@ TEST_P(SaturatorState, FreshInstanceWritesItsWholeChunkInOneHostWrite) {
     const Bytes tail = {1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 'M', 'V', '0', '1', mode(), 0};
     EXPECT_EQ(Bytes(s.bytes.end() - 18, s.bytes.end()), tail);
 
-    MemoryStream shortStream;
+    vst3host::MemoryStream shortStream;
     shortStream.writeLimit = 60;
     EXPECT_EQ(inst->getState(shortStream), vst3::kResultFalse);
     EXPECT_EQ(inst->c->lpVtbl->getState(inst->c, nullptr), vst3::kResultFalse);
     // Without editor state the controller's state is the same chunk.
-    MemoryStream controller;
+    vst3host::MemoryStream controller;
     ASSERT_EQ(inst->getControllerState(controller), vst3::kResultOk);
     EXPECT_EQ(controller.bytes, s.bytes);
 }
@@ -114,11 +114,11 @@ TEST_P(SaturatorState, ComponentAndControllerLoadsRestoreTheSameState) {
     const Bytes state = source->State();
     ASSERT_EQ(state.size(), 68u);
 
-    using Load = vst3::tresult (Instance::*)(MemoryStream&) const;
+    using Load = vst3::tresult (Instance::*)(vst3host::MemoryStream&) const;
     for (Load load :
          {&Instance::setState, &Instance::setComponentState, &Instance::setControllerState}) {
         auto target = create();
-        MemoryStream s(state);
+        vst3host::MemoryStream s(state);
         ASSERT_EQ(((*target).*load)(s), vst3::kResultOk);
         EXPECT_EQ(target->State(), state);
         EXPECT_EQ(target->param(0), 0.25);
@@ -127,7 +127,7 @@ TEST_P(SaturatorState, ComponentAndControllerLoadsRestoreTheSameState) {
 
 struct StreamCase {
     const char* name;
-    std::function<void(MemoryStream&)> prepare;
+    std::function<void(vst3host::MemoryStream&)> prepare;
 };
 
 // A chunk of 5000 bytes whose registered entries come last, after 4096 bytes.
@@ -139,32 +139,32 @@ Bytes longChunk(uint8_t mode) {
 
 TEST_P(SaturatorState, LoadsWhatHostStreamsHandOver) {
     const Bytes plain = chunk(2, {{0, 0.25}, {1, 0.75}}, section(mode(), 0));
-    auto tenIn = [plain](MemoryStream& s) {
+    auto tenIn = [plain](vst3host::MemoryStream& s) {
         s.bytes.assign(10, 0xEE);
         s.bytes.insert(s.bytes.end(), plain.begin(), plain.end());
         s.position = 10;
     };
     const StreamCase cases[] = {
-        {"the whole stream", [plain](MemoryStream& s) { s.bytes = plain; }},
+        {"the whole stream", [plain](vst3host::MemoryStream& s) { s.bytes = plain; }},
         {"10 bytes into a 78-byte stream", tenIn},
         {"10 bytes in, tell failing",
-         [tenIn](MemoryStream& s) { tenIn(s), s.tellResult = vst3::kResultFalse; }},
+         [tenIn](vst3host::MemoryStream& s) { tenIn(s), s.tellResult = vst3::kResultFalse; }},
         {"10 bytes in, seek failing",
-         [tenIn](MemoryStream& s) { tenIn(s), s.seekResult = vst3::kNotImplemented; }},
-        {"short reads", [plain](MemoryStream& s) { s.bytes = plain, s.maxRead = 5; }},
+         [tenIn](vst3host::MemoryStream& s) { tenIn(s), s.seekResult = vst3::kNotImplemented; }},
+        {"short reads", [plain](vst3host::MemoryStream& s) { s.bytes = plain, s.maxRead = 5; }},
         {"5000 bytes in chunks, tell failing",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              s.bytes = longChunk(mode()), s.tellResult = vst3::kResultFalse;
          }},
         {"version 1, custom section to the end",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              s.bytes = chunk(1, {{0, 0.25}, {1, 0.75}}, section(mode(), 0));
          }},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto inst = create();
-        MemoryStream s;
+        vst3host::MemoryStream s;
         c.prepare(s);
         ASSERT_EQ(inst->setState(s), vst3::kResultOk);
         EXPECT_EQ(inst->param(0), 0.25);
@@ -189,41 +189,43 @@ TEST_P(SaturatorState, RefusedLoadsLeaveTheStateAsItWas) {
     badMagic[0] = 'X';
 
     const StreamCase cases[] = {
-        {"read failing", [good](MemoryStream& s) { s.bytes = good(), s.readResult = -1; }},
+        {"read failing",
+         [good](vst3host::MemoryStream& s) { s.bytes = good(), s.readResult = -1; }},
         {"tell failing, 100 bytes per read of 5000",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              s.bytes = longChunk(mode()), s.tellResult = vst3::kResultFalse, s.maxRead = 100;
          }},
-        {"empty", [](MemoryStream&) {}},
-        {"5 bytes", [cut](MemoryStream& s) { s.bytes = cut(5); }},
-        {"bad magic", [badMagic](MemoryStream& s) { s.bytes = badMagic; }},
+        {"empty", [](vst3host::MemoryStream&) {}},
+        {"5 bytes", [cut](vst3host::MemoryStream& s) { s.bytes = cut(5); }},
+        {"bad magic", [badMagic](vst3host::MemoryStream& s) { s.bytes = badMagic; }},
         {"version 0",
-         [](MemoryStream& s) {
+         [](vst3host::MemoryStream& s) {
              s.bytes = chunk(0, {{0, 0.25}}, std::nullopt);
          }},
         {"version 3",
-         [](MemoryStream& s) {
+         [](vst3host::MemoryStream& s) {
              s.bytes = chunk(3, {{0, 0.25}}, std::nullopt);
          }},
-        {"negative count", [negativeCount](MemoryStream& s) { s.bytes = negativeCount; }},
-        {"cut inside the entries", [cut](MemoryStream& s) { s.bytes = cut(30); }},
-        {"cut before the custom length", [cut](MemoryStream& s) { s.bytes = cut(42); }},
-        {"cut inside the custom section", [cut](MemoryStream& s) { s.bytes = cut(52); }},
-        {"custom length over the limit", [hugeCustom](MemoryStream& s) { s.bytes = hugeCustom; }},
+        {"negative count", [negativeCount](vst3host::MemoryStream& s) { s.bytes = negativeCount; }},
+        {"cut inside the entries", [cut](vst3host::MemoryStream& s) { s.bytes = cut(30); }},
+        {"cut before the custom length", [cut](vst3host::MemoryStream& s) { s.bytes = cut(42); }},
+        {"cut inside the custom section", [cut](vst3host::MemoryStream& s) { s.bytes = cut(52); }},
+        {"custom length over the limit",
+         [hugeCustom](vst3host::MemoryStream& s) { s.bytes = hugeCustom; }},
         {"the other variant's section",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              s.bytes = chunk(2, {{0, 0.25}}, section(1 - mode(), 0));
          }},
         {"flag byte 2",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              s.bytes = chunk(2, {{0, 0.25}}, section(mode(), 2));
          }},
         {"section of 5 bytes",
-         [](MemoryStream& s) {
+         [](vst3host::MemoryStream& s) {
              s.bytes = chunk(2, {{0, 0.25}}, Bytes{'M', 'V', '0', '1', 0});
          }},
         {"section of 7 bytes",
-         [this](MemoryStream& s) {
+         [this](vst3host::MemoryStream& s) {
              Bytes sec = section(mode(), 0);
              sec.push_back(0);
              s.bytes = chunk(2, {{0, 0.25}}, sec);
@@ -235,10 +237,10 @@ TEST_P(SaturatorState, RefusedLoadsLeaveTheStateAsItWas) {
         ASSERT_EQ(inst->setParam(1, 0.4), vst3::kResultOk);
         ASSERT_EQ(inst->setParam(0, 0.6), vst3::kResultOk);
         const Bytes before = inst->State();
-        MemoryStream s;
+        vst3host::MemoryStream s;
         c.prepare(s);
         EXPECT_EQ(inst->setState(s), vst3::kResultFalse);
-        MemoryStream again;
+        vst3host::MemoryStream again;
         c.prepare(again);
         EXPECT_EQ(inst->setComponentState(again), vst3::kResultFalse);
         EXPECT_EQ(inst->State(), before);
@@ -253,12 +255,12 @@ INSTANTIATE_TEST_SUITE_P(BothClasses, SaturatorState, ::testing::Values(0, 1),
 
 TEST(RecorderState, ALoadThatChangesTheLatencyTellsTheHost) {
     auto inst = Instance::Create(testhost::kRecorder);
-    testhost::ComponentHandler handler;
+    vst3host::ComponentHandler handler;
     ASSERT_EQ(inst->e->lpVtbl->setComponentHandler(inst->e, handler.iface()), vst3::kResultOk);
-    MemoryStream same(chunk(2, {}, Bytes{0}));
+    vst3host::MemoryStream same(chunk(2, {}, Bytes{0}));
     ASSERT_EQ(inst->setState(same), vst3::kResultOk);
     EXPECT_TRUE(handler.calls().empty());
-    MemoryStream longer(chunk(2, {}, Bytes{32}));
+    vst3host::MemoryStream longer(chunk(2, {}, Bytes{32}));
     ASSERT_EQ(inst->setComponentState(longer), vst3::kResultOk);
     EXPECT_EQ(handler.calls(), std::vector<std::string>{"restartComponent 8"});
     EXPECT_EQ(inst->a->lpVtbl->getLatencySamples(inst->a), 32u);
@@ -268,24 +270,24 @@ TEST(RecorderState, ALoadThatChangesTheLatencyTellsTheHost) {
 TEST(RecorderState, EditorStateOfItsOwnStaysApartFromTheComponentsChunk) {
     auto inst = Instance::Create(testhost::kEditorState);
     const Bytes component = inst->State();
-    MemoryStream out;
+    vst3host::MemoryStream out;
     ASSERT_EQ(inst->getControllerState(out), vst3::kResultOk);
     EXPECT_EQ(out.bytes, (Bytes{'E', 'D', 7}));
     EXPECT_EQ(out.writes, 1);
 
-    MemoryStream in(Bytes{'E', 'D', 9});
+    vst3host::MemoryStream in(Bytes{'E', 'D', 9});
     ASSERT_EQ(inst->setControllerState(in), vst3::kResultOk);
-    MemoryStream back;
+    vst3host::MemoryStream back;
     ASSERT_EQ(inst->getControllerState(back), vst3::kResultOk);
     EXPECT_EQ(back.bytes, (Bytes{'E', 'D', 9}));
     EXPECT_EQ(inst->State(), component);
 
-    MemoryStream chunkInstead(component);
+    vst3host::MemoryStream chunkInstead(component);
     EXPECT_EQ(inst->setControllerState(chunkInstead), vst3::kResultFalse);
-    MemoryStream failing(Bytes{'E', 'D', 1});
+    vst3host::MemoryStream failing(Bytes{'E', 'D', 1});
     failing.readResult = -1;
     EXPECT_EQ(inst->setControllerState(failing), vst3::kResultFalse);
-    MemoryStream refusing;
+    vst3host::MemoryStream refusing;
     refusing.writeResult = vst3::kResultFalse;
     EXPECT_EQ(inst->getControllerState(refusing), vst3::kResultFalse);
     EXPECT_EQ(inst->e->lpVtbl->getState(inst->e, nullptr), vst3::kResultFalse);

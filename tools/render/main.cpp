@@ -9,14 +9,23 @@
 #include <string>
 
 #include "common/format.hpp"
-#include "tools/render/instance.hpp"
-#include "tools/render/module_loader.hpp"
+#include "tools/host/vst3/changes.hpp"
+#include "tools/host/vst3/instance.hpp"
+#include "tools/host/vst3/module.hpp"
 #include "tools/render/options.hpp"
 #include "tools/render/signal.hpp"
 #include "tools/render/snapshot.hpp"
 #include "tools/render/wav.hpp"
 
 namespace render {
+
+using vst3host::ClassEntry;
+using vst3host::Instance;
+using vst3host::Module;
+using vst3host::ModulePathOfBundle;
+using vst3host::ParamEntry;
+using vst3host::ParameterChanges;
+
 namespace {
 
 bool exists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
@@ -87,7 +96,7 @@ int run(int argc, char** argv) {
 
     Module module;
     if (auto e = module.Open(opt.bundle)) {
-        std::fprintf(stderr, "%s\n", e.message().c_str());
+        std::fprintf(stderr, "render: %s\n", e.message().c_str());
         return 1;
     }
     if (module.classes().empty()) {
@@ -113,7 +122,7 @@ int run(int argc, char** argv) {
             Instance inst;
             std::printf("%s\n", c.name.c_str());
             if (auto e = inst.Create(module, c)) {
-                std::printf("  (%s)\n", e.message().c_str());
+                std::printf("  (render: %s)\n", e.message().c_str());
                 continue;
             }
             for (const ParamEntry& p : inst.params()) {
@@ -139,7 +148,7 @@ int run(int argc, char** argv) {
 
     Instance inst;
     if (auto e = inst.Create(module, *cls)) {
-        std::fprintf(stderr, "%s\n", e.message().c_str());
+        std::fprintf(stderr, "render: %s\n", e.message().c_str());
         return 1;
     }
     // Texts become normalised values through the plug-in's own parsing.
@@ -154,7 +163,7 @@ int run(int argc, char** argv) {
         }
         auto v = inst.ParseValue(*p, text);
         if (v.err) {
-            std::fprintf(stderr, "%s\n", v.err.message().c_str());
+            std::fprintf(stderr, "render: %s\n", v.err.message().c_str());
             return false;
         }
         changes.push_back({offset, p->id, v.value});
@@ -171,7 +180,7 @@ int run(int argc, char** argv) {
                      [](const Change& a, const Change& b) { return a.offset < b.offset; });
 
     if (auto e = inst.Start(in.rate, opt.blockSize, opt.realtime ? vst3::kRealtime : vst3::kOffline)) {
-        std::fprintf(stderr, "%s\n", e.message().c_str());
+        std::fprintf(stderr, "render: %s\n", e.message().c_str());
         return 1;
     }
     const uint32_t latency = inst.Latency();
@@ -204,7 +213,7 @@ int run(int argc, char** argv) {
         float* ins[2] = {inL.data(), inR.data()};
         float* outs[2] = {out.left.data() + pos, out.right.data() + pos};
         if (auto e = inst.Process(ins, outs, n, block, static_cast<int64_t>(pos))) {
-            std::fprintf(stderr, "%s\n", e.message().c_str());
+            std::fprintf(stderr, "render: %s\n", e.message().c_str());
             return 1;
         }
         progress.Update(pos + static_cast<size_t>(n));

@@ -173,7 +173,7 @@ common::Result<Picture> PaintEditor(std::string_view className, double scale) {
     if (!(scale > 0) || scale > 8) {
         return {{}, common::Errorf("render: scale %v is not above 0 and at most 8", scale)};
     }
-    std::unique_ptr<plugin::Processor> created;
+    std::unique_ptr<framework::effect::Processor> created;
     for (const plugin::PluginPtr& cls : morvane::Product().Classes) {
         if (className.empty() || cls->GetInfo().Name == className) {
             created = cls->CreateProcessor();

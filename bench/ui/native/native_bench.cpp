@@ -7,7 +7,7 @@
 
 #include "ui/native/pixfmt/pixfmt.hpp"
 #include "ui/native/window.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 #include "x11/x11.hpp"
 
 namespace {

@@ -176,62 +176,61 @@ struct RetainedShaping {
 template <class V, bool Retained>
 using Shaping = std::conditional_t<Retained, RetainedShaping<V>, PublishedShaping<V>>;
 
-// Stage g (0..depth-1) on sample s - g, for g from hi down to lo.
-template <class V, class W>
-void partialStep(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int lo,
-                 int hi, bool stereo) {
-    const int last = l.stages - 1;
-    const int downFrom = l.stages + W::kStages;
-    for (int g = hi; g >= lo && g >= downFrom; --g) {
-        const int j = g - downFrom;
-        const typename V::T x = j == 0 ? w.shaped : V::load(l.down[j - 1].previousOutput);
-        if (j == last) {
-            V::storeOutput(out, s - g, lastStage<V>(l.down[j], x, l.oddCount), stereo);
-        } else {
-            stage<V>(l.down[j], x);
-        }
-    }
-    const int from = l.stages;
-    w.run(V::load(l.up[last].previousOutput),
-          [=](int i) { return lo <= from + i && from + i <= hi; });
-    for (int g = hi < last ? hi : last; g >= lo; --g) {
-        const typename V::T x =
-            g == 0 ? V::input(in, s, stereo) : V::load(l.up[g - 1].previousOutput);
-        if (g == last) {
-            lastStage<V>(l.up[g], x, l.oddCount);
-        } else {
-            stage<V>(l.up[g], x);
-        }
-    }
-}
-
-// Every stage busy, any number of stages: the sections' state in memory.
-template <class V, class W>
-void fullSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
-               bool stereo) {
-    const int last = l.stages - 1;
-    const int depth = 2 * l.stages + W::kStages;
+// Steps s to end - 1 with S sections per chain; stage g (0..depth-1) works
+// on sample s - g. Partial steps (the pipeline filling at a call's start and
+// draining at its end) run only the stages whose sample lies within the call's
+// `frames`; full steps run every stage without a test. The sections' state
+// stays in memory (there are too many for the registers): each stage loads
+// its predecessor's last output, which is also the next stage's subtrahend,
+// so a section costs one load, its three operations, the rounding and two
+// stores.
+template <class V, class W, int S, bool Partial>
+void memorySteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
+                 int frames, bool stereo) {
+    using T = typename V::T;
+    constexpr int depth = 2 * S + W::kStages;
+    constexpr int downFrom = S + W::kStages;
     const bool odd = l.oddCount;
-    StageLanes* const down = l.down;
     StageLanes* const up = l.up;
+    StageLanes* const down = l.down;
     for (; s < end; ++s) {
-        const typename V::T dx = last == 0 ? w.shaped : V::load(down[last - 1].previousOutput);
-        V::storeOutput(out, s - depth + 1, lastStage<V>(down[last], dx, odd), stereo);
-        for (int j = last - 1; j >= 1; --j) stage<V>(down[j], V::load(down[j - 1].previousOutput));
-        if (last >= 1) stage<V>(down[0], w.shaped);
-        w.run(V::load(up[last].previousOutput), [](int) { return true; });
-        const typename V::T input = V::input(in, s, stereo);
-        lastStage<V>(up[last], last == 0 ? input : V::load(up[last - 1].previousOutput), odd);
-        for (int j = last - 1; j >= 1; --j) stage<V>(up[j], V::load(up[j - 1].previousOutput));
-        if (last >= 1) stage<V>(up[0], input);
+        // Stage g is busy when its sample s - g is one of this call's.
+        const auto busy = [=](int g) { return !Partial || (g <= s && s - g < frames); };
+        T prevOut = V::load(down[S - 1].previousOutput);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? w.shaped : V::load(down[j - 1].previousOutput);
+            if (busy(downFrom + j)) {
+                T y = section<V>(down[j], x, V::load(down[j].previousInput), prevOut);
+                if (j == S - 1) y = V::keepChain1(y, x, odd);
+                V::store(down[j].previousInput, x);
+                V::store(down[j].previousOutput, y);
+                if (j == S - 1) V::storeOutput(out, s - depth + 1, y, stereo);
+            }
+            prevOut = x;
+        }
+        w.run(V::load(up[S - 1].previousOutput), [=](int i) { return busy(S + i); });
+        prevOut = V::load(up[S - 1].previousOutput);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? (busy(0) ? V::input(in, s, stereo) : prevOut)
+                               : V::load(up[j - 1].previousOutput);
+            if (busy(j)) {
+                T y = section<V>(up[j], x, V::load(up[j].previousInput), prevOut);
+                if (j == S - 1) y = V::keepChain1(y, x, odd);
+                V::store(up[j].previousInput, x);
+                V::store(up[j].previousOutput, y);
+            }
+            prevOut = x;
+        }
     }
 }
 
 // Every stage busy, S stages per chain: the sections' state stays in
 // registers from the first full step to the last.
 template <class V, class W, int S>
-void fullSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
-               bool stereo) {
+void registerSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
+                   bool stereo) {
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
@@ -273,35 +272,56 @@ void fullSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     }
 }
 
+// The whole call with S stages per chain: the pipeline fills, runs full and
+// drains.
+template <class V, class W, int S>
+void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], int frames,
+               bool stereo) {
+    constexpr int depth = 2 * S + W::kStages;
+    const int steps = frames + depth - 1;
+    const int fill = depth - 1 < steps ? depth - 1 : steps;
+    memorySteps<V, W, S, true>(l, w, in, out, 0, fill, frames, stereo);
+    if (fill < frames) {
+        // A copy nothing outside sees, so it can live in registers.
+        W steady = w;
+        if constexpr (S <= 2) {
+            registerSteps<V, W, S>(l, steady, in, out, fill, frames, stereo);
+        } else {
+            memorySteps<V, W, S, false>(l, steady, in, out, fill, frames, frames, stereo);
+        }
+        w = steady;
+    }
+    const int drainFrom = fill > frames ? fill : frames;
+    memorySteps<V, W, S, true>(l, w, in, out, drainFrom, steps, frames, stereo);
+}
+
 template <class V, bool Retained>
 void runWavefront(Lanes& l, const float* const in[2], float* const out[2], int frames) {
     using W = Shaping<V, Retained>;
-    const int depth = 2 * l.stages + W::kStages;
     const bool stereo = in[1] != nullptr;
-    const int steps = frames + depth - 1;
     W w(l);
-    int s = 0;
-    for (; s < steps && s < depth - 1; ++s) {
-        partialStep<V>(l, w, in, out, s, s - frames + 1 > 0 ? s - frames + 1 : 0, s, stereo);
-    }
-    if (s < frames) {
-        // A copy nothing outside sees, so it can live in registers.
-        W steady = w;
-        switch (l.stages) {
-            case 1:
-                fullSteps<V, W, 1>(l, steady, in, out, s, frames, stereo);
-                break;
-            case 2:
-                fullSteps<V, W, 2>(l, steady, in, out, s, frames, stereo);
-                break;
-            default:
-                fullSteps<V>(l, steady, in, out, s, frames, stereo);
-        }
-        w = steady;
-        s = frames;
-    }
-    for (; s < steps; ++s) {
-        partialStep<V>(l, w, in, out, s, s - frames + 1, depth - 1 < s ? depth - 1 : s, stereo);
+    switch (l.stages) {
+#define MORVANE_STAGES(n)                                  \
+    case n:                                                \
+        runStages<V, W, n>(l, w, in, out, frames, stereo); \
+        break;
+        MORVANE_STAGES(1)
+        MORVANE_STAGES(2)
+        MORVANE_STAGES(3)
+        MORVANE_STAGES(4)
+        MORVANE_STAGES(5)
+        MORVANE_STAGES(6)
+        MORVANE_STAGES(7)
+        MORVANE_STAGES(8)
+        MORVANE_STAGES(9)
+        MORVANE_STAGES(10)
+        MORVANE_STAGES(11)
+        MORVANE_STAGES(12)
+        MORVANE_STAGES(13)
+        MORVANE_STAGES(14)
+        MORVANE_STAGES(15)
+        MORVANE_STAGES(16)
+#undef MORVANE_STAGES
     }
     w.save(l);
 }

@@ -8,10 +8,7 @@
 #include <string>
 
 #include "common/error.hpp"
-
-namespace plugin {
-class Processor;
-}
+#include "framework/effect/processor.hpp"
 
 namespace framework::info {
 
@@ -42,7 +39,7 @@ class Plugin {
     virtual ~Plugin() = default;
     virtual Info GetInfo() const = 0;
     // A new processor for one instance; null when none can be made.
-    virtual std::unique_ptr<plugin::Processor> CreateProcessor() const = 0;
+    virtual std::unique_ptr<framework::effect::Processor> CreateProcessor() const = 0;
 };
 
 }  // namespace framework::info

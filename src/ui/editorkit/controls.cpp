@@ -9,7 +9,7 @@ namespace {
 
 class hostParams final : public Params {
   public:
-    explicit hostParams(plugin::EditorParameters p) : p_(p) {}
+    explicit hostParams(framework::effect::EditorParameters p) : p_(p) {}
     std::pair<double, bool> Normalized(uint32_t id) const override { return p_.Normalized(id); }
     common::Error BeginEdit(uint32_t id) const override { return p_.BeginEdit(id); }
     common::Error PerformEdit(uint32_t id, double v) const override {
@@ -18,12 +18,12 @@ class hostParams final : public Params {
     common::Error EndEdit(uint32_t id) const override { return p_.EndEdit(id); }
 
   private:
-    plugin::EditorParameters p_;
+    framework::effect::EditorParameters p_;
 };
 
 }  // namespace
 
-std::shared_ptr<const Params> HostParams(plugin::EditorParameters params) {
+std::shared_ptr<const Params> HostParams(framework::effect::EditorParameters params) {
     return std::make_shared<hostParams>(params);
 }
 

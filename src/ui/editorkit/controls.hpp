@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/error.hpp"
-#include "plugin/editor_parameters.hpp"
+#include "framework/effect/editor_parameters.hpp"
 
 namespace ui::editorkit {
 
@@ -15,18 +15,10 @@ inline constinit const common::Error ErrUnknownParameter{"editorkit: unknown par
 
 // The host edit channel a gesture goes through: the four parameter
 // operations of the instance's EditorParameters (HostParams), or a stand-in.
-class Params {
-  public:
-    virtual ~Params() = default;
-    // The current normalised value; (0, false) when there is no such parameter.
-    virtual std::pair<double, bool> Normalized(uint32_t id) const = 0;
-    virtual common::Error BeginEdit(uint32_t id) const = 0;
-    virtual common::Error PerformEdit(uint32_t id, double normalized) const = 0;
-    virtual common::Error EndEdit(uint32_t id) const = 0;
-};
+using Params = framework::effect::EditorParameters::Target;
 
 // Params over the editor context's parameters.
-std::shared_ptr<const Params> HostParams(plugin::EditorParameters params);
+std::shared_ptr<const Params> HostParams(framework::effect::EditorParameters params);
 
 class ParamDrag {
   public:

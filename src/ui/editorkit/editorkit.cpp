@@ -9,9 +9,11 @@ namespace ui::editorkit {
 // One editor view. `gen` rises on every attach and remove; each step that
 // calls out checks it afterwards, so a removal triggered from inside the call
 // (by the host or by an event) is noticed and the rest of the step skipped.
-class view : public plugin::EditorView, public plugin::ScalableEditor, public plugin::EditorInput {
+class view : public framework::effect::EditorView,
+             public framework::effect::ScalableEditor,
+             public framework::effect::EditorInput {
   public:
-    view(plugin::EditorContext ctx, std::shared_ptr<Content> content, Options opts)
+    view(framework::effect::EditorContext ctx, std::shared_ptr<Content> content, Options opts)
         : ctx_(std::move(ctx)), content_(std::move(content)), opts_(std::move(opts)) {
         size_ = target_ = content_->LogicalSize();
     }
@@ -24,7 +26,7 @@ class view : public plugin::EditorView, public plugin::ScalableEditor, public pl
     common::Error Resize(EditorSize size) override;
     common::Error SetScaleFactor(float factor) override;
     bool OnWheel(float distance) override;
-    bool OnKey(plugin::EditorKey key, bool down) override;
+    bool OnKey(framework::effect::EditorKey key, bool down) override;
     void OnFocus(bool focused) override;
 
   protected:
@@ -40,12 +42,12 @@ class view : public plugin::EditorView, public plugin::ScalableEditor, public pl
     void flush();
     void endTracked();
 
-    plugin::EditorContext ctx_;
+    framework::effect::EditorContext ctx_;
     std::shared_ptr<Content> content_;
     Options opts_;
     Kit kit_{this};
     std::shared_ptr<native::Window> win_;
-    plugin::TimerStop stop_;
+    framework::effect::TimerStop stop_;
     uint64_t gen_ = 0;
     bool dirty_ = false;
     double scale_ = 1;
@@ -58,7 +60,7 @@ class view : public plugin::EditorView, public plugin::ScalableEditor, public pl
     native::Point pointer_;
 };
 
-class resizableView final : public view, public plugin::ResizableEditor {
+class resizableView final : public view, public framework::effect::ResizableEditor {
   public:
     using view::view;
 
@@ -85,6 +87,7 @@ common::Error view::Attach(std::string_view platform, uintptr_t parent) {
     wo.Size = {size_.Width, size_.Height};
     wo.Title = opts_.Title;
     wo.Input = opts_.Input;
+    wo.Background = opts_.Background;
     wo.Handler = [this](native::Window& w, const native::Event& e) { return handleEvent(&w, e); };
     auto [win, err] = native::Open(platform, parent, wo);
     if (err) return err;
@@ -126,7 +129,7 @@ void view::Remove() {
     ++gen_;
     const std::shared_ptr<native::Window> win = std::move(win_);
     win_.reset();
-    const plugin::TimerStop stop = std::move(stop_);
+    const framework::effect::TimerStop stop = std::move(stop_);
     stop_ = nullptr;
     frame_.reset();
     if (stop) stop();
@@ -184,7 +187,7 @@ bool view::OnWheel(float distance) {
     return handleEvent(win.get(), e);
 }
 
-bool view::OnKey(plugin::EditorKey key, bool down) {
+bool view::OnKey(framework::effect::EditorKey key, bool down) {
     auto* keys = dynamic_cast<HostKeys*>(content_.get());
     if (keys == nullptr || !win_) return false;
     const bool used = keys->HostKey(kit_, key, down);
@@ -302,8 +305,9 @@ native::Window* Kit::Window() const {
     return v_->win_.get();
 }
 
-std::unique_ptr<plugin::EditorView> New(plugin::EditorContext context,
-                                        std::shared_ptr<Content> content, Options options) {
+std::unique_ptr<framework::effect::EditorView> New(framework::effect::EditorContext context,
+                                                   std::shared_ptr<Content> content,
+                                                   Options options) {
     if (options.Tick <= std::chrono::nanoseconds::zero()) options.Tick = defaultTick;
     if (options.MinScale <= 0) options.MinScale = defaultMinScale;
     if (options.MaxScale <= 0) options.MaxScale = defaultMaxScale;

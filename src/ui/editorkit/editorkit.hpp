@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/error.hpp"
-#include "plugin/editor.hpp"
+#include "framework/effect/editor.hpp"
 #include "ui/editorkit/controls.hpp"
 #include "ui/native/event.hpp"
 #include "ui/native/window.hpp"
@@ -42,11 +42,11 @@ inline constexpr double defaultMaxScale = 8;
 // Events taken from the window per tick, so a flood cannot stall the UI thread.
 inline constexpr int pumpBatch = 256;
 
-using plugin::EditorSize;
+using framework::effect::EditorSize;
 
 struct Options {
     // When not empty, a platform must also be listed here to be supported.
-    std::vector<plugin::EditorPlatform> Platforms;
+    std::vector<framework::effect::EditorPlatform> Platforms;
     std::string Title;
     native::InputMask Input = 0;
     // 0 or less: defaultTick.
@@ -60,6 +60,9 @@ struct Options {
     std::function<EditorSize(EditorSize)> Constrain;
     // Paint at the window's backing size (device pixels) rather than its size.
     bool BackingResolution = false;
+    // The colour (0xRRGGBB) of the window where the frame does not reach, as
+    // when a host stretches the window past the view's size.
+    uint32_t Background = 0;
 };
 
 // The pixels a content paints: R, G, B, A bytes, not premultiplied, rows top
@@ -132,11 +135,12 @@ class HostKeys {
   public:
     virtual ~HostKeys() = default;
     // A key the host delivered through the plug view; answers whether it was used.
-    virtual bool HostKey(Kit& kit, plugin::EditorKey key, bool down) = 0;
+    virtual bool HostKey(Kit& kit, framework::effect::EditorKey key, bool down) = 0;
 };
 
 // A fixed-size view, or a resizable one when `options.Constrain` is set.
-std::unique_ptr<plugin::EditorView> New(plugin::EditorContext context,
-                                        std::shared_ptr<Content> content, Options options);
+std::unique_ptr<framework::effect::EditorView> New(framework::effect::EditorContext context,
+                                                   std::shared_ptr<Content> content,
+                                                   Options options);
 
 }  // namespace ui::editorkit

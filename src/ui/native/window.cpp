@@ -1,8 +1,12 @@
 #include "ui/native/window.hpp"
 
-#include "ui/native/x11_window.hpp"
+#include "ui/native/window_p.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
+
+Window::Window(native::Handler handler, Window* owner)
+    : handler_(std::move(handler)), owner_(owner) {}
 
 Window::~Window() {
     if (!closed_ && backend_) {
@@ -54,6 +58,10 @@ common::Result<std::shared_ptr<Window>> Window::OpenPopup(const PopupOptions& op
     if (closed_) return {nullptr, ErrWindowClosed};
     if (options.Size.Width <= 0 || options.Size.Height <= 0) return {nullptr, ErrInvalidPopupSize};
     return backend_->openPopup(*this, options);
+}
+
+Rect Window::ScreenArea() {
+    return closed_ ? Rect{} : backend_->screenArea();
 }
 
 common::Error Window::Present(const Image& image, Rect rect) {

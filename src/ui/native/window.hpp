@@ -47,6 +47,9 @@ struct Options {
     InputMask Input = 0;
     native::Handler Handler;
     bool X11Passive = false;
+    // The colour (0xRRGGBB) the server fills the window with where no frame
+    // is shown, for instance when a host stretches the window past the frame.
+    uint32_t Background = 0;
 };
 
 struct PopupOptions {
@@ -57,29 +60,13 @@ struct PopupOptions {
     native::Handler Handler;
 };
 
-// The operations a platform backend gives a window.
-class Backend {
-  public:
-    virtual ~Backend() = default;
-    virtual common::Error present(const Image& image, Rect rect) = 0;
-    virtual int pump(int limit) = 0;
-    virtual native::Size size() const = 0;
-    virtual double backingScale() const = 0;
-    virtual common::Error resize(native::Size size) = 0;
-    virtual bool alive() = 0;
-    virtual void close() = 0;
-    virtual bool capture() = 0;
-    virtual void releaseCapture() = 0;
-    virtual void focus() = 0;
-    virtual common::Error setClipboardText(std::string_view text) = 0;
-    virtual void requestClipboardText() = 0;
-    virtual common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
-                                                              const PopupOptions& options) = 0;
-};
+// A platform backend (window_p.hpp); only backends and this layer see it.
+class Backend;
+struct backendAccess;
 
 class Window : public std::enable_shared_from_this<Window> {
   public:
-    Window(native::Handler handler, Window* owner) : handler_(std::move(handler)), owner_(owner) {}
+    Window(native::Handler handler, Window* owner);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -92,6 +79,10 @@ class Window : public std::enable_shared_from_this<Window> {
     common::Error SetClipboardText(std::string_view text);
     void RequestClipboardText();
     common::Result<std::shared_ptr<Window>> OpenPopup(const PopupOptions& options);
+    // The screen the window is on, in the window's pixel coordinates (its
+    // origin is minus the window's position on the screen); empty when closed
+    // or unknown.
+    Rect ScreenArea();
 
     // The backend's operations as the editor kit uses them; each does nothing
     // (or reports ErrWindowClosed) once the window is closed.
@@ -107,14 +98,13 @@ class Window : public std::enable_shared_from_this<Window> {
 
     bool Closed() const { return closed_; }
     Window* Owner() const { return owner_; }
-    Backend* backend() const { return backend_.get(); }
-    void setBackend(std::unique_ptr<Backend> b) { backend_ = std::move(b); }
-    void markClosed() { closed_ = true; }
+
+  private:
+    friend struct backendAccess;
 
     // Delivers an event to the handler; false when closed or without handler.
     bool deliver(const Event& e);
 
-  private:
     std::unique_ptr<Backend> backend_;
     native::Handler handler_;
     Window* owner_ = nullptr;

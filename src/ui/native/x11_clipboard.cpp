@@ -1,4 +1,4 @@
-#include "ui/native/x11_clipboard.hpp"
+#include "ui/native/x11_clipboard_p.hpp"
 
 #include <sys/socket.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/utf8.hpp"
-#include "ui/native/x11_errors.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_errors_p.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 
@@ -263,7 +263,7 @@ void x11Window::requestClipboardText() {
     if (dead) {
         Event e;
         e.Kind = EventClipboard;
-        w->deliver(e);
+        backendAccess::deliver(*w, e);
         return;
     }
     xcb_connection_t* c = d->conn;
@@ -283,7 +283,7 @@ void x11Window::requestClipboardText() {
         free(err);
         Event e;
         e.Kind = EventClipboard;
-        w->deliver(e);
+        backendAccess::deliver(*w, e);
         return;
     }
     pasteRequestor = req;
@@ -335,7 +335,7 @@ void x11Window::handleSelectionNotify(const xcb_selection_notify_event_t* ev) {
     xcb_flush(c);
     pasteRequestor = 0;
     pasteTarget = 0;
-    w->deliver(e);
+    backendAccess::deliver(*w, e);
 }
 
 }  // namespace ui::native

@@ -1,4 +1,4 @@
-#include "ui/native/x11_errors.hpp"
+#include "ui/native/x11_errors_p.hpp"
 
 #include <cstdlib>
 

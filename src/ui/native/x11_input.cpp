@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "ui/native/keysym.hpp"
-#include "ui/native/x11_errors.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_errors_p.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 
@@ -33,7 +33,7 @@ void x11Window::handleKey(const xcb_key_press_event_t* ev) {
     e.RawState = ev->state;
     e.keycode = ev->detail;
     if ((ev->state & x11ControlMask) == 0) e.Rune = keysymRune(e.RawKey);
-    const bool used = w->deliver(e);
+    const bool used = backendAccess::deliver(*w, e);
 
     // The handler may have closed the window and with it the connection.
     if (!connected()) return;

@@ -1,9 +1,9 @@
-#include "ui/native/x11_keymap.hpp"
+#include "ui/native/x11_keymap_p.hpp"
 
 #include <cstdlib>
 
 #include "ui/native/keysym.hpp"
-#include "ui/native/x11_errors.hpp"
+#include "ui/native/x11_errors_p.hpp"
 
 namespace ui::native {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/native/x11_errors.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_errors_p.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 
@@ -44,7 +44,7 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
     p->popup = true;
     p->width = pw;
     p->height = ph;
-    win->setBackend(std::move(owned));
+    backendAccess::setBackend(*win, std::move(owned));
 
     // A border pixel keeps CreateWindow valid when the visual's depth differs from the root's.
     const uint32_t values[5] = {0, 1, 1, x11PopupEvents, d->colormap};
@@ -54,7 +54,7 @@ common::Result<std::shared_ptr<Window>> x11Window::openPopup(Window& owner,
              c, xcb_create_window_checked(
                     c, d->depth, pid, root, int16_t(x), int16_t(y), uint16_t(pw), uint16_t(ph), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, d->visualID, mask, values)))) {
-        win->markClosed();
+        backendAccess::markClosed(*win);
         return {nullptr, x11ReplyError(c, err)};
     }
     d->windows[pid] = p;
@@ -99,8 +99,8 @@ void x11Window::closePopup() {
     xcb_destroy_window(c, id);
     d->windows.erase(id);
     auto keep = w->weak_from_this().lock();
-    if (Window* owner = w->Owner(); owner != nullptr && owner->backend() != nullptr) {
-        auto& list = static_cast<x11Window*>(owner->backend())->popups;
+    if (Window* owner = w->Owner(); owner != nullptr && backendAccess::backend(*owner) != nullptr) {
+        auto& list = x11Of(*owner)->popups;
         std::erase_if(list, [&](const std::shared_ptr<Window>& p) { return p.get() == w; });
     }
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

@@ -1,4 +1,4 @@
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 #include <sys/socket.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/native/x11_errors.hpp"
+#include "ui/native/x11_errors_p.hpp"
 
 namespace ui::native {
 
@@ -116,7 +116,7 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
     d->visualID = attrs->visual;
     d->depth = geom->depth;
     d->colormap = attrs->colormap;
-    d->maxRows = size_t(xcb_get_maximum_request_length(c)) * 4 - 24;
+    d->putBudget = size_t(xcb_get_maximum_request_length(c)) * 4 - 24;
 
     if (!passive) {
         if (auto err = loadKeymap(c, d->keymap)) return fail(err);
@@ -135,10 +135,16 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
     if (id == uint32_t(-1)) return fail(ErrEndOfFile);
     uint32_t mask = 0;
     if (!passive) mask = options.Input != 0 ? x11BaseEvents | x11InputEvents : x11BaseEvents;
+    // Where a host makes the window larger than the frame, the server fills the rest with
+    // the background; keeping the contents in place on a resize (north-west bit gravity)
+    // means a resize repaints only the new area, in that colour, so nothing flickers.
+    const uint32_t bg = options.Background;
+    const uint32_t background = d->visual.Pixel(uint8_t(bg >> 16), uint8_t(bg >> 8), uint8_t(bg));
     // The parent's colormap goes with its visual; a host socket's visual may differ from the
     // root's.
-    uint32_t values[4] = {0, 0, mask, d->colormap};
-    uint32_t valueMask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK;
+    uint32_t values[5] = {background, 0, XCB_GRAVITY_NORTH_WEST, mask, d->colormap};
+    uint32_t valueMask =
+        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK;
     if (d->colormap != 0) valueMask |= XCB_CW_COLORMAP;
     if (auto* err = xcb_request_check(
             c, xcb_create_window_checked(
@@ -193,7 +199,7 @@ common::Result<std::shared_ptr<Window>> x11Open(uint32_t parent, const Options& 
     xw->height = options.Size.Height;
     if (!passive) xcb_map_window(c, id);
     xcb_flush(c);
-    win->setBackend(std::move(owned));
+    backendAccess::setBackend(*win, std::move(owned));
     return {win, {}};
 }
 
@@ -213,7 +219,7 @@ common::Error x11Window::sendRows(xcb_drawable_t to, int y0, int y1, bool checke
     const size_t stride = d->visual.Stride(width);
     std::vector<xcb_void_cookie_t> cookies;
     int y = y0;
-    for (int rows : x11Strips(y1 - y0, stride, d->maxRows)) {
+    for (int rows : x11Strips(y1 - y0, stride, d->putBudget)) {
         const uint8_t* data = frame.data() + size_t(y) * stride;
         const uint32_t len = uint32_t(size_t(rows) * stride);
         if (checked) {
@@ -245,7 +251,7 @@ common::Error x11Window::present(const Image& image, Rect rect) {
     // Unchecked requests on a broken connection would vanish silently.
     if (int code = xcb_connection_has_error(d->conn)) return x11ConnectionError(code);
     const size_t stride = d->visual.Stride(width);
-    if (passive && stride > d->maxRows) return ErrRowTooLarge;
+    if (passive && stride > d->putBudget) return ErrRowTooLarge;
     if (frame.size() != stride * size_t(height)) {
         frame.assign(stride * size_t(height), 0);
         frameOK = false;
@@ -365,23 +371,52 @@ int x11Window::pump(int limit) {
         if (ev->response_type != 0) dispatch(ev);
         free(ev);
     }
+    if (connected() && !dead && !w->Closed() && xcb_connection_has_error(d->conn) != 0) {
+        connectionLost();
+    }
     return n;
+}
+
+void x11Window::connectionLost() {
+    // Nothing will ever arrive again, so whoever holds a gesture or a grab must hear it now.
+    for (const auto& p : std::vector<std::shared_ptr<Window>>(popups)) {
+        if (x11Window* xp = x11Of(*p)) xp->dead = true;
+        Event gone;
+        gone.Kind = EventDestroyed;
+        backendAccess::deliver(*p, gone);
+    }
+    d->resetKeys();
+    dead = true;
+    Event gone;
+    gone.Kind = EventDestroyed;
+    backendAccess::deliver(*w, gone);
+}
+
+Rect x11Window::screenArea() {
+    if (dead || !connected()) return {};
+    xcb_connection_t* c = d->conn;
+    auto r = x11Reply(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, d->screen->root, 0, 0), nullptr));
+    if (!r) return {};
+    return {-r->dst_x, -r->dst_y, int(d->screen->width_in_pixels),
+            int(d->screen->height_in_pixels)};
 }
 
 Modifiers x11Mods(uint32_t state) {
     Modifiers m = 0;
-    if (state & 1) m |= ModShift;
-    if (state & 4) m |= ModControl;
-    if (state & 8) m |= ModAlt;
-    if (state & 0x40) m |= ModMeta;
-    if (state & 2) m |= ModCapsLock;
+    if (state & XCB_MOD_MASK_SHIFT) m |= ModShift;
+    if (state & XCB_MOD_MASK_CONTROL) m |= ModControl;
+    if (state & XCB_MOD_MASK_1) m |= ModAlt;
+    if (state & XCB_MOD_MASK_4) m |= ModMeta;
+    if (state & XCB_MOD_MASK_LOCK) m |= ModCapsLock;
     return m;
 }
 
 uint32_t x11Buttons(uint32_t state) {
     uint32_t b = 0;
+    const uint32_t held[] = {XCB_BUTTON_MASK_1, XCB_BUTTON_MASK_2, XCB_BUTTON_MASK_3};
     for (int n = 1; n <= 3; n++) {
-        if (state & (0x80u << n)) b |= 1u << n;
+        if (state & held[n - 1]) b |= 1u << n;
     }
     return b;
 }
@@ -582,7 +617,7 @@ void x11Window::dispatchTo(x11Window* xw, const xcb_generic_event_t* ev) {
         default:
             return;
     }
-    win.deliver(e);
+    backendAccess::deliver(win, e);
 }
 
 }  // namespace ui::native

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include "common/fpmode.hpp"
 #include "dsp/hilbert/designer.hpp"
 #include "dsp/lowpass/lowpass.hpp"
 #include "dsp/shaper/tanh.hpp"
@@ -89,12 +91,25 @@ struct Stereo {
     Channel channels[2];
 };
 
+// Each vectorised path in both floating-point modes the paths may run in: the
+// default, and the saturator's own (subnormals flushed); plain and vectorised
+// always run in the same one.
+struct Variant {
+    Path path;
+    bool flushing;
+};
+constexpr Variant kVariants[] = {
+    {Path::sse2, false}, {Path::avx2, false}, {Path::sse2, true}, {Path::avx2, true}};
+
 // The vectorised paths against the plain one on seeded random signals, over
 // several calls so the state carried between calls is compared too.
 TEST(Pipeline, VectorisedPathsEqualPlainBitForBit) {
     const int calls[] = {1, 37, 256, 5};
-    for (Path path : {Path::sse2, Path::avx2}) {
+    for (const Variant& v : kVariants) {
+        const Path path = v.path;
         if (!Supported(path)) continue;
+        std::optional<common::AudioFloatMode> mode;
+        if (v.flushing) mode.emplace();
         for (Shape shape : {Shape::published, Shape::retained}) {
             for (int count = 1; count <= 32; ++count) {
                 for (double transition : {0.0001, 0.01, 0.1, 0.4999}) {
@@ -128,10 +143,11 @@ TEST(Pipeline, VectorisedPathsEqualPlainBitForBit) {
                             }
                         }
                         same = same && plain.state() == fast.state();
-                        EXPECT_TRUE(same) << "reproduce: path " << Name(path) << " shape "
-                                          << (shape == Shape::published ? "published" : "retained")
-                                          << " count " << count << " transition " << transition
-                                          << " channels " << channels << " seed " << seed;
+                        EXPECT_TRUE(same)
+                            << "reproduce: path " << Name(path) << " shape "
+                            << (shape == Shape::published ? "published" : "retained") << " count "
+                            << count << " transition " << transition << " channels " << channels
+                            << " seed " << seed << " flushing " << v.flushing;
                     }
                 }
             }
@@ -171,8 +187,11 @@ TEST(Pipeline, VectorisedPathsEqualPlainOnSpecialInputs) {
         }
         return true;
     };
-    for (Path path : {Path::sse2, Path::avx2}) {
+    for (const Variant& v : kVariants) {
+        const Path path = v.path;
         if (!Supported(path)) continue;
+        std::optional<common::AudioFloatMode> mode;
+        if (v.flushing) mode.emplace();
         for (Shape shape : {Shape::published, Shape::retained}) {
             for (int count : {1, 2, 3, 4, 5, 32}) {
                 for (const Case& c : cases) {
@@ -200,7 +219,7 @@ TEST(Pipeline, VectorisedPathsEqualPlainOnSpecialInputs) {
                     EXPECT_TRUE(same(outPlain[0], outFast[0]) && same(outPlain[1], outFast[1]))
                         << "reproduce: path " << Name(path) << " shape "
                         << (shape == Shape::published ? "published" : "retained") << " count "
-                        << count << " case " << c.name;
+                        << count << " case " << c.name << " flushing " << v.flushing;
                 }
             }
         }

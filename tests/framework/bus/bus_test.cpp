@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 
 namespace framework::bus {
 namespace {
@@ -116,11 +116,11 @@ TEST(Bus, SettingAMissingBusFails) {
 }
 
 TEST(Bus, AudioThreadQueriesAllocateNothing) {
-    if (!testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    if (!testalloc::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
     Configuration c = stereo();
     const Info& in = c.AudioBuses()[0];
     int sink = 0;
-    EXPECT_EQ(testing::CountAllocations([&] {
+    EXPECT_EQ(testalloc::CountAllocations([&] {
                   for (int i = 0; i < 10; ++i) {
                       sink += in.Active() + c.GetBusCount(MediaTypeAudio, DirectionOutput);
                       sink += c.SetBusActive(MediaTypeAudio, DirectionInput, 0, i % 2).ok();

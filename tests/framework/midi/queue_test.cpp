@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 
 namespace framework::midi {
 namespace {
@@ -77,11 +77,11 @@ TEST(EventBuffer, ClearsEachQueueSeparately) {
 }
 
 TEST(EventQueue, AddingWithinCapacityAllocatesNothing) {
-    if (!testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    if (!testalloc::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
     EventBuffer b;
     std::vector<Event> out;
     out.reserve(defaultQueueCapacity);
-    const size_t n = testing::CountAllocations([&] {
+    const size_t n = testalloc::CountAllocations([&] {
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < static_cast<int>(defaultQueueCapacity); ++i) {
                 b.AddInputEvent(NewNoteOn(0, 60, 100, (i * 37) % 64));

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/errors.hpp"
 #include "framework/param/smoother.hpp"
@@ -194,10 +194,10 @@ TEST(ParseNumber, AcceptsOrdinaryFloatingPointNotation) {
 }
 
 TEST(Parameter, ValueAccessAllocatesNothing) {
-    if (!testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    if (!testalloc::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
     const auto p = stepped03();
     double sink = 0;
-    const size_t n = testing::CountAllocations([&] {
+    const size_t n = testalloc::CountAllocations([&] {
         for (int i = 0; i < 100; ++i) {
             p->SetNormalized(i / 100.0);
             p->SetPlain(i % 4);

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/errors.hpp"
 
@@ -57,11 +57,11 @@ TEST(Registry, LookupsOfUnknownIDs) {
 }
 
 TEST(Registry, LookupsAllocateNothing) {
-    if (!testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    if (!testalloc::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
     Registry reg;
     ASSERT_TRUE(reg.Add({New(1, "A").Build(), New(2, "B").Build()}).ok());
     double sink = 0;
-    const size_t n = testing::CountAllocations([&] {
+    const size_t n = testalloc::CountAllocations([&] {
         for (uint32_t id = 0; id < 4; ++id) {
             if (Parameter* p = reg.Get(id)) p->SetNormalized(0.25);
             sink += reg.GetNormalized(id).first;
@@ -72,7 +72,7 @@ TEST(Registry, LookupsAllocateNothing) {
     EXPECT_EQ(n, 0u);
     EXPECT_GT(sink, 0);
     // The counter does see allocations: All builds a new list.
-    EXPECT_GT(testing::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }),
+    EXPECT_GT(testalloc::CountAllocations([&] { sink += static_cast<double>(reg.All().size()); }),
               0u);
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "alloc_counter.hpp"
+#include "alloc/counting_allocator.hpp"
 #include "framework/param/builder.hpp"
 
 namespace framework::process {
@@ -145,7 +145,7 @@ TEST(Context, BusViewsReferToKeptCopiesOfTheBuses) {
 }
 
 TEST(Context, RefillingForAHostCallAllocatesNothing) {
-    if (!framework::testing::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
+    if (!testalloc::CountingAvailable()) GTEST_SKIP() << "allocation counting off";
     param::Registry reg;
     const auto p = param::New(1, "P").Build();
     ASSERT_TRUE(reg.Add({p}).ok());
@@ -160,7 +160,7 @@ TEST(Context, RefillingForAHostCallAllocatesNothing) {
     std::vector<midi::Event> out;
     out.reserve(midi::defaultQueueCapacity);
     double sink = 0;
-    const size_t n = framework::testing::CountAllocations([&] {
+    const size_t n = testalloc::CountAllocations([&] {
         for (int call = 0; call < 20; ++call) {
             ctx->ResetParameterChanges();
             ctx->ClearAllEvents();

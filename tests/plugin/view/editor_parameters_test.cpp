@@ -12,8 +12,8 @@ namespace {
 
 TEST_F(ViewTest, EditorParametersSetValuesAndReportEditsToTheHost) {
     View v = make();
-    const plugin::EditorParameters& p = script->ctx.Parameters;
-    const testhost::ComponentHandler& host = inst->handler;
+    const framework::effect::EditorParameters& p = script->ctx.Parameters;
+    const vst3host::ComponentHandler& host = inst->handler;
 
     EXPECT_EQ(p.Normalized(1), (std::pair<double, bool>{0.5, true}));
     EXPECT_EQ(p.Normalized(99), (std::pair<double, bool>{0, false}));

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "common/format.hpp"
-#include "plugin/editor.hpp"
+#include "framework/effect/editor.hpp"
 
 namespace viewtest {
 
 struct Script {
-    plugin::EditorSize initial{300, 158};
+    framework::effect::EditorSize initial{300, 158};
     bool supports = true;
     common::Error attachErr;
     // Attach starts a timer with this interval (none when 0) and fails when that fails.
     std::chrono::nanoseconds timer{0};
     common::Error resizeErr;
-    plugin::EditorSize constrained{0, 0};  // 0 by 0: the proposal unchanged
+    framework::effect::EditorSize constrained{0, 0};  // 0 by 0: the proposal unchanged
     common::Error scaleErr;
     bool inputUsed = true;
 
@@ -28,19 +28,20 @@ struct Script {
     int ticks = 0;
     std::function<void()> onTick;
     common::Error timerErr;  // what the timer start in Attach answered
-    plugin::TimerStop stop;
-    plugin::EditorContext ctx;
+    framework::effect::TimerStop stop;
+    framework::effect::EditorContext ctx;
 };
 
-class plainEditor : public plugin::EditorView {
+class plainEditor : public framework::effect::EditorView {
   public:
-    plainEditor(std::shared_ptr<Script> s, const plugin::EditorContext& ctx) : s_(std::move(s)) {
+    plainEditor(std::shared_ptr<Script> s, const framework::effect::EditorContext& ctx)
+        : s_(std::move(s)) {
         s_->ctx = ctx;
     }
     bool SupportsPlatform(std::string_view p) override {
         return s_->supports && p == "X11EmbedWindowID";
     }
-    plugin::EditorSize InitialSize() override { return s_->initial; }
+    framework::effect::EditorSize InitialSize() override { return s_->initial; }
     common::Error Attach(std::string_view p, uintptr_t parent) override {
         s_->calls.push_back(common::Sprintf("Attach %s %d", p, uint64_t(parent)));
         if (s_->timer.count() != 0) {
@@ -52,7 +53,7 @@ class plainEditor : public plugin::EditorView {
         return s_->attachErr;
     }
     void Remove() override { s_->calls.push_back("Remove"); }
-    common::Error Resize(plugin::EditorSize size) override {
+    common::Error Resize(framework::effect::EditorSize size) override {
         s_->calls.push_back(common::Sprintf("Resize %d %d", size.Width, size.Height));
         return s_->resizeErr;
     }
@@ -69,12 +70,12 @@ class plainEditor : public plugin::EditorView {
 };
 
 class fullEditor : public plainEditor,
-                   public plugin::ResizableEditor,
-                   public plugin::ScalableEditor,
-                   public plugin::EditorInput {
+                   public framework::effect::ResizableEditor,
+                   public framework::effect::ScalableEditor,
+                   public framework::effect::EditorInput {
   public:
     using plainEditor::plainEditor;
-    plugin::EditorSize ConstrainSize(plugin::EditorSize p) override {
+    framework::effect::EditorSize ConstrainSize(framework::effect::EditorSize p) override {
         s_->calls.push_back(common::Sprintf("ConstrainSize %d %d", p.Width, p.Height));
         return s_->constrained.Width == 0 ? p : s_->constrained;
     }
@@ -86,7 +87,7 @@ class fullEditor : public plainEditor,
         s_->calls.push_back(common::Sprintf("OnWheel %v", d));
         return s_->inputUsed;
     }
-    bool OnKey(plugin::EditorKey k, bool down) override {
+    bool OnKey(framework::effect::EditorKey k, bool down) override {
         s_->calls.push_back(common::Sprintf("OnKey %d %d %d %s", int(k.Character), k.Code,
                                             k.Modifiers, down ? "down" : "up"));
         return s_->inputUsed;

@@ -22,7 +22,7 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 TEST_F(ViewTest, AttachmentFollowsTheStateMachine) {
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     struct Step {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(ViewTest, FailedAttachLeavesTheViewDetachedWithNoTimer) {
     script->timer = std::chrono::milliseconds(16);
     script->attachErr = common::Errorf("editor refused");
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     EXPECT_EQ(v.attached(), kResultFalse);
     EXPECT_TRUE(frame.timers().empty()) << "the timer it started was stopped";
@@ -82,14 +82,16 @@ TEST_F(ViewTest, FailedAttachLeavesTheViewDetachedWithNoTimer) {
 TEST_F(ViewTest, AFailureInsideTheEditorIsAnsweredFalse) {
     struct thrower : plainEditor {
         using plainEditor::plainEditor;
-        common::Error Resize(plugin::EditorSize) override {
+        common::Error Resize(framework::effect::EditorSize) override {
             throw common::Panic("editor panicked");
         }
     };
     auto s = script;
-    inst = std::make_unique<testhost::EditorInstance>([s](const plugin::EditorContext& ctx) {
-        return std::unique_ptr<plugin::EditorView>(std::make_unique<thrower>(s, ctx));
-    });
+    inst = std::make_unique<testhost::EditorInstance>(
+        [s](const framework::effect::EditorContext& ctx) {
+            return std::unique_ptr<framework::effect::EditorView>(
+                std::make_unique<thrower>(s, ctx));
+        });
     View v{inst->createView()};
     vst3::ViewRect r{0, 0, 300, 158};
     EXPECT_EQ(v.onSize(&r), kResultFalse);
@@ -178,7 +180,7 @@ TEST_F(ViewTest, SizeConstraintAsksAResizableEditor) {
     struct Case {
         const char* what;
         vst3::ViewRect rect;
-        plugin::EditorSize constrained;
+        framework::effect::EditorSize constrained;
         vst3::tresult want;
         vst3::ViewRect after;
     } cases[] = {
@@ -239,11 +241,11 @@ TEST_F(ViewTest, ContentScaleFactorIsCheckedThenHandedToAScalableEditor) {
 
 TEST_F(ViewTest, ResizeRequestGoesToTheHostFrame) {
     View v = make();
-    const plugin::EditorContext ctx = script->ctx;
+    const framework::effect::EditorContext ctx = script->ctx;
     common::Error err = ctx.RequestResize({400, 300});
     EXPECT_EQ(err.message(), "host resizeView returned 1") << "no frame set";
 
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     EXPECT_TRUE(ctx.RequestResize({400, 300}).ok());
     frame.resizeResult = vst3::kNotImplemented;
@@ -276,7 +278,7 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
         script = std::make_shared<Script>();
         script->timer = std::chrono::nanoseconds(c.ns);
         View v = make();
-        testhost::PlugFrame frame;
+        vst3host::PlugFrame frame;
         v.setFrame(frame.iface());
         ASSERT_EQ(v.attached(), kResultOk);
         EXPECT_EQ(frame.calls(), std::vector<std::string>{c.registered});
@@ -303,7 +305,7 @@ TEST_F(ViewTest, TimersRunOnTheHostRunLoopInWholeMilliseconds) {
 TEST_F(ViewTest, HostDroppingTheViewDuringATickLetsTheTickFinish) {
     script->timer = std::chrono::milliseconds(16);
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     ASSERT_EQ(v.attached(), kResultOk);
     script->onTick = [&] { v.release(); };
@@ -328,7 +330,7 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
         script = std::make_shared<Script>();
         script->timer = std::chrono::milliseconds(16);
         View v = make();
-        testhost::PlugFrame frame(c.runLoop);
+        vst3host::PlugFrame frame(c.runLoop);
         frame.registerResult = c.registerResult;
         v.setFrame(frame.iface());
         EXPECT_EQ(v.attached(), kResultFalse) << "an editor that needs its timer fails to attach";
@@ -340,9 +342,9 @@ TEST_F(ViewTest, TimerStartFailsWithoutAHostRunLoopOrOutsideAttachment) {
 
     script = std::make_shared<Script>();
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
-    const plugin::EditorContext ctx = script->ctx;
+    const framework::effect::EditorContext ctx = script->ctx;
     auto tick = [] {};
     EXPECT_TRUE(ctx.StartTimer(std::chrono::milliseconds(16), tick).err.Is(vst3::ErrNotImplemented))
         << "detached";

@@ -35,7 +35,7 @@ TEST_F(ViewTest, CreateViewGivesNoViewWithoutAUsableEditor) {
         const char* what;
         bool provider;
         bool editor;
-        plugin::EditorSize initial;
+        framework::effect::EditorSize initial;
     } cases[] = {
         {"processor without editors", false, true, {300, 158}},
         {"provider returning none", true, false, {300, 158}},
@@ -48,7 +48,8 @@ TEST_F(ViewTest, CreateViewGivesNoViewWithoutAUsableEditor) {
         s->initial = c.initial;
         const bool editor = c.editor;
         testhost::EditorInstance i(
-            [s, editor](const plugin::EditorContext& ctx) -> std::unique_ptr<plugin::EditorView> {
+            [s, editor](const framework::effect::EditorContext& ctx)
+                -> std::unique_ptr<framework::effect::EditorView> {
                 if (!editor) return nullptr;
                 return std::make_unique<plainEditor>(s, ctx);
             },
@@ -111,7 +112,7 @@ TEST_F(ViewTest, QueryInterfaceChecksArgumentsAndCapabilities) {
 
 TEST_F(ViewTest, SetFrameHoldsExactlyOneReferenceToTheCurrentFrame) {
     View v = make();
-    testhost::PlugFrame a, b;
+    vst3host::PlugFrame a, b;
     EXPECT_EQ(v.setFrame(a.iface()), vst3::kResultOk);
     EXPECT_EQ(v.setFrame(a.iface()), vst3::kResultOk);
     EXPECT_EQ(a.frameRefs(), 1);
@@ -128,7 +129,7 @@ TEST_F(ViewTest, SetFrameHoldsExactlyOneReferenceToTheCurrentFrame) {
 TEST_F(ViewTest, TimerHandlerAnswersItsInterfacesAndIgnoresTicksAfterStop) {
     script->timer = std::chrono::milliseconds(16);
     View v = make();
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     v.setFrame(frame.iface());
     ASSERT_EQ(v.attached(), vst3::kResultOk);
     ASSERT_EQ(frame.timers().size(), 1u);

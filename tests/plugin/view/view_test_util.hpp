@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "host/editor_instance.hpp"
-#include "host/plugframe.hpp"
 #include "host/plugview.hpp"
 #include "scripted_editor.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "vst3/view.hpp"
 
 namespace viewtest {
@@ -24,7 +24,8 @@ class ViewTest : public ::testing::Test {
     View make(bool full = true) {
         auto s = script;
         inst = std::make_unique<testhost::EditorInstance>(
-            [s, full](const plugin::EditorContext& ctx) -> std::unique_ptr<plugin::EditorView> {
+            [s, full](const framework::effect::EditorContext& ctx)
+                -> std::unique_ptr<framework::effect::EditorView> {
                 if (full) return std::make_unique<fullEditor>(s, ctx);
                 return std::make_unique<plainEditor>(s, ctx);
             });

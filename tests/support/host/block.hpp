@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/changes.hpp"
-#include "host/events.hpp"
+#include "tools/host/vst3/changes.hpp"
+#include "tools/host/vst3/events.hpp"
 #include "vst3/audio.hpp"
 
 namespace testhost {
@@ -24,8 +24,8 @@ class Block {
     std::vector<std::vector<float>> in, out;
     std::vector<float*> inPtrs, outPtrs;
     vst3::AudioBusBuffers inBus{}, outBus{};
-    ParameterChanges changes;
-    EventList events, outEvents;
+    vst3host::ParameterChanges changes;
+    vst3host::EventList events, outEvents;
     vst3::ProcessContext transport{};
     bool withTransport = false;
     vst3::ProcessData data{};

@@ -2,13 +2,13 @@
 
 #include <mutex>
 
+#include "framework/effect/processor.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
 #include "host/stereo_effect.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
-#include "plugin/processor.hpp"
 
 namespace testhost {
 
@@ -25,22 +25,23 @@ shared& state() {
     return s;
 }
 
-class plainProcessor : public StereoEffect, public plugin::HostCallObserver {
+class plainProcessor : public StereoEffect, public framework::effect::HostCallObserver {
   public:
     plainProcessor() {
         params_.Add({framework::param::New(0, "Gain").Build(),
                      framework::param::New(1, "Mix").Range(0, 100).Default(50).Build()});
     }
-    void ObserveHostCall(const plugin::HostCall& c) override {
+    void ObserveHostCall(const framework::effect::HostCall& c) override {
         std::lock_guard lock(state().mu);
         state().observed.emplace_back(c.Method);
     }
 };
 
-class editorProcessor : public plainProcessor, public plugin::EditorProvider {
+class editorProcessor : public plainProcessor, public framework::effect::EditorProvider {
   public:
     explicit editorProcessor(EditorFactory f) : factory_(std::move(f)) {}
-    std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& ctx) override {
+    std::unique_ptr<framework::effect::EditorView> CreateEditor(
+        const framework::effect::EditorContext& ctx) override {
         return factory_ ? factory_(ctx) : nullptr;
     }
 
@@ -55,7 +56,7 @@ class testClass : public framework::info::Plugin {
         return {provider_ ? "test.editor.with" : "test.editor.without",
                 provider_ ? "Editor Test" : "No Editor Test", "1.0.0", "Test", "Fx"};
     }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
         if (!provider_) return std::make_unique<plainProcessor>();
         std::lock_guard lock(state().mu);
         return std::make_unique<editorProcessor>(std::move(state().next));

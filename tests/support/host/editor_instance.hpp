@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "bridge/component.hpp"
-#include "host/handler.hpp"
-#include "plugin/editor.hpp"
+#include "framework/effect/editor.hpp"
+#include "tools/host/vst3/handler.hpp"
 #include "vst3/view.hpp"
 
 namespace testhost {
 
-using EditorFactory =
-    std::function<std::unique_ptr<plugin::EditorView>(const plugin::EditorContext&)>;
+using EditorFactory = std::function<std::unique_ptr<framework::effect::EditorView>(
+    const framework::effect::EditorContext&)>;
 
 class EditorInstance {
   public:
@@ -36,7 +36,7 @@ class EditorInstance {
     // Host calls the processor observed ("IPlugView.attached", ...), in order.
     std::vector<std::string> observed() const;
 
-    ComponentHandler handler;
+    vst3host::ComponentHandler handler;
 
   private:
     bridge::Component* component_ = nullptr;

@@ -8,22 +8,11 @@
 
 namespace testhost {
 
-namespace {
-
-template <typename Face>
-Face* query(void* obj, const vst3::Uid& iid) {
-    void* face = nullptr;
-    if (QueryInterface(obj, iid, &face) != vst3::kResultOk) return nullptr;
-    return static_cast<Face*>(face);
-}
-
-}  // namespace
-
 Instance::Instance(void* component) : c(static_cast<vst3::IComponent*>(component)) {
     if (c == nullptr) return;
-    a = query<vst3::IAudioProcessor>(c, vst3::kIAudioProcessorIid);
-    e = query<vst3::IEditController>(c, vst3::kIEditControllerIid);
-    units = query<vst3::IUnitInfo>(c, vst3::kIUnitInfoIid);
+    a = vst3host::Query<vst3::IAudioProcessor>(c, vst3::kIAudioProcessorIid);
+    e = vst3host::Query<vst3::IEditController>(c, vst3::kIEditControllerIid);
+    units = vst3host::Query<vst3::IUnitInfo>(c, vst3::kIUnitInfoIid);
 }
 
 std::unique_ptr<Instance> Instance::Create(TestClass cls) {
@@ -58,7 +47,7 @@ void Instance::Stop() {
 }
 
 std::vector<uint8_t> Instance::State() const {
-    MemoryStream s;
+    vst3host::MemoryStream s;
     if (getState(s) != vst3::kResultOk) return {};
     return s.bytes;
 }

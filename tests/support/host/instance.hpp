@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/stream.hpp"
+#include "tools/host/vst3/stream.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
@@ -33,15 +33,19 @@ class Instance {
     vst3::tresult setProcessing(bool on) const { return a->lpVtbl->setProcessing(a, on ? 1 : 0); }
     vst3::tresult process(vst3::ProcessData* data) const { return a->lpVtbl->process(a, data); }
 
-    vst3::tresult setState(MemoryStream& s) const { return c->lpVtbl->setState(c, s.iface()); }
-    vst3::tresult getState(MemoryStream& s) const { return c->lpVtbl->getState(c, s.iface()); }
-    vst3::tresult setComponentState(MemoryStream& s) const {
+    vst3::tresult setState(vst3host::MemoryStream& s) const {
+        return c->lpVtbl->setState(c, s.iface());
+    }
+    vst3::tresult getState(vst3host::MemoryStream& s) const {
+        return c->lpVtbl->getState(c, s.iface());
+    }
+    vst3::tresult setComponentState(vst3host::MemoryStream& s) const {
         return e->lpVtbl->setComponentState(e, s.iface());
     }
-    vst3::tresult setControllerState(MemoryStream& s) const {
+    vst3::tresult setControllerState(vst3host::MemoryStream& s) const {
         return e->lpVtbl->setState(e, s.iface());
     }
-    vst3::tresult getControllerState(MemoryStream& s) const {
+    vst3::tresult getControllerState(vst3host::MemoryStream& s) const {
         return e->lpVtbl->getState(e, s.iface());
     }
     // The chunk getState writes (empty when it fails).

@@ -71,7 +71,7 @@ void Recorder::AutomationParameterChanged(uint32_t id, double normalized) {
     if (automationCount < automation.size()) automation[automationCount++] = {id, normalized};
 }
 
-plugin::FactoryProgramList Recorder::FactoryPrograms() {
+framework::effect::FactoryProgramList Recorder::FactoryPrograms() {
     return {0, "Recorder Programs", kProgram, {"A", "B", "C"}, 0};
 }
 
@@ -97,7 +97,7 @@ common::Error Recorder::LoadCustomState(framework::state::Reader& r) {
 namespace {
 
 // Editor state of its own: "ED" and one byte.
-class editorStateRecorder : public Recorder, public plugin::EditorStateProvider {
+class editorStateRecorder : public Recorder, public framework::effect::EditorStateProvider {
   public:
     common::Error SaveEditorState(framework::state::Writer& w) override {
         const uint8_t bytes[3] = {'E', 'D', editorByte};
@@ -120,7 +120,7 @@ class testClass : public framework::info::Plugin {
   public:
     testClass(const char* id, const char* name) : id_(id), name_(name) {}
     framework::info::Info GetInfo() const override { return {id_, name_, "1.0.0", "Test", "Fx"}; }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
         return std::make_unique<P>();
     }
 

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/midi/events.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
 #include "plugin/registry.hpp"
 
 namespace testhost {
@@ -38,11 +38,11 @@ void RegisterTestClasses();
 // The class ID of a registered test class.
 const char* ClassID(TestClass cls);
 
-class Recorder : public plugin::Processor,
-                 public plugin::AutomationParameterProcessor,
-                 public plugin::FactoryProgramProvider,
-                 public plugin::StatefulProcessor,
-                 public plugin::LatencyChangeProcessor {
+class Recorder : public framework::effect::Processor,
+                 public framework::effect::AutomationParameterProcessor,
+                 public framework::effect::FactoryProgramProvider,
+                 public framework::effect::StatefulProcessor,
+                 public framework::effect::LatencyChangeProcessor {
   public:
     static constexpr size_t kMaxStretches = 64;
     static constexpr size_t kMaxEvents = 8;
@@ -83,7 +83,7 @@ class Recorder : public plugin::Processor,
     // Records the stretch; every output sample becomes 1 + the stretch's index.
     void ProcessAudio(framework::process::Context& ctx) override;
     void AutomationParameterChanged(uint32_t id, double normalized) override;
-    plugin::FactoryProgramList FactoryPrograms() override;
+    framework::effect::FactoryProgramList FactoryPrograms() override;
     void ApplyFactoryProgram(int32_t index) override;
     // One byte, accepted only when it is below 128.
     common::Error SaveCustomState(framework::state::Writer& w) override;

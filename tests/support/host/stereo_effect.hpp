@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
 
 namespace testhost {
 
-class StereoEffect : public plugin::Processor {
+class StereoEffect : public framework::effect::Processor {
   public:
     explicit StereoEffect(framework::bus::Configuration buses = framework::bus::NewBuilder()
                                                                     .WithAudioInput("Input", 2)

@@ -14,7 +14,7 @@ struct Detached {
     explicit Detached(Options opts, EditorSize logical = {100, 50})
         : content(std::make_shared<Recorder>()) {
         content->logical = logical;
-        plugin::EditorContext ctx;
+        framework::effect::EditorContext ctx;
         ctx.resize = [this](EditorSize s) {
             requests.push_back(s);
             return common::Error{};
@@ -23,14 +23,16 @@ struct Detached {
     }
     std::shared_ptr<Recorder> content;
     std::vector<EditorSize> requests;
-    std::unique_ptr<plugin::EditorView> view;
+    std::unique_ptr<framework::effect::EditorView> view;
 
-    plugin::ScalableEditor& scalable() { return dynamic_cast<plugin::ScalableEditor&>(*view); }
+    framework::effect::ScalableEditor& scalable() {
+        return dynamic_cast<framework::effect::ScalableEditor&>(*view);
+    }
 };
 
 TEST(EditorKit, PlatformMustBeX11AndListedWhenRestricted) {
     struct Case {
-        std::vector<plugin::EditorPlatform> platforms;
+        std::vector<framework::effect::EditorPlatform> platforms;
         const char* platform;
         bool supported;
     } cases[] = {
@@ -111,7 +113,7 @@ TEST(EditorKit, ScaleFactorOutsideTheOptionsFails) {
 
 TEST(EditorKit, FixedSizeAcceptsOnlyItsTargetAndResizableFollowsTheHost) {
     Detached fixed{Options{}};
-    EXPECT_EQ(dynamic_cast<plugin::ResizableEditor*>(fixed.view.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<framework::effect::ResizableEditor*>(fixed.view.get()), nullptr);
     EXPECT_TRUE(fixed.view->Resize({100, 50}).ok());
     EXPECT_TRUE(fixed.view->Resize({101, 50}).Is(ErrFixedSize));
     EXPECT_TRUE(fixed.view->Resize({0, 50}).Is(ErrInvalidSize));
@@ -120,7 +122,7 @@ TEST(EditorKit, FixedSizeAcceptsOnlyItsTargetAndResizableFollowsTheHost) {
     Options o;
     o.Constrain = [](EditorSize s) { return EditorSize{s.Width / 100 * 100, s.Height - 1000}; };
     Detached resizable(o);
-    auto* r = dynamic_cast<plugin::ResizableEditor*>(resizable.view.get());
+    auto* r = dynamic_cast<framework::effect::ResizableEditor*>(resizable.view.get());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ConstrainSize({250, 1300}), (EditorSize{200, 300}));
     EXPECT_EQ(r->ConstrainSize({50, 10}), (EditorSize{1, 1})) << "each extent at least 1";
@@ -131,7 +133,7 @@ TEST(EditorKit, FixedSizeAcceptsOnlyItsTargetAndResizableFollowsTheHost) {
 
 TEST(EditorKit, HostInputWithoutAWindowReachesNothing) {
     Detached d{Options{}};
-    auto& input = dynamic_cast<plugin::EditorInput&>(*d.view);
+    auto& input = dynamic_cast<framework::effect::EditorInput&>(*d.view);
     EXPECT_FALSE(input.OnWheel(1));
     EXPECT_FALSE(input.OnKey({u'a', 0, 0}, true));
     input.OnFocus(false);
@@ -146,7 +148,7 @@ TEST(ParamDrag, GestureReachesTheHostAndTheRegistry) {
     ASSERT_TRUE(k.inst.ok());
     vst3::IPlugView* v = k.inst.createView();
     ASSERT_NE(v, nullptr);
-    testhost::ComponentHandler& host = k.inst.handler;
+    vst3host::ComponentHandler& host = k.inst.handler;
     ParamDrag drag(HostParams(k.ctx.Parameters));
 
     EXPECT_TRUE(ParamDrag().Begin(0, 0, 0).Is(ErrUnknownParameter)) << "no edit channel";

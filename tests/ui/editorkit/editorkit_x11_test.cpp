@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "host/plugframe.hpp"
 #include "host/plugview.hpp"
 #include "kit_fixture.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "x11/x11.hpp"
 
 namespace ui::editorkit {
@@ -64,7 +64,7 @@ class KitX11 : public ::testing::Test {
 
     testsupport::x11::Connection conn;
     testsupport::x11::HostWindow host{conn, 0, 0, 800, 600};
-    testhost::PlugFrame frame;
+    vst3host::PlugFrame frame;
     std::shared_ptr<Recorder> content = std::make_shared<Recorder>();
     std::unique_ptr<KitInstance> kit;
     // Tracked by the view, so it outlives it.
@@ -187,7 +187,7 @@ TEST_F(KitX11, PointerDragReachesTheHostAndFocusLossEndsIt) {
         }
     };
     ASSERT_EQ(attach(), vst3::kResultOk);
-    testhost::ComponentHandler& handler = kit->inst.handler;
+    vst3host::ComponentHandler& handler = kit->inst.handler;
 
     ASSERT_TRUE(Xdotool(
         {"mousemove", "10", "10", "mousedown", "1", "mousemove", "60", "10", "mouseup", "1"}));
@@ -266,7 +266,7 @@ TEST_F(KitX11, FailedAttachLeavesNoWindowTimerOrConnection) {
     open();
     EXPECT_EQ(view.attached(0x3FFFFF), vst3::kResultFalse) << "no such parent";
 
-    testhost::PlugFrame noLoop(false);
+    vst3host::PlugFrame noLoop(false);
     view.setFrame(noLoop.iface());
     EXPECT_EQ(attach(), vst3::kResultFalse) << "no host timer";
     conn.sync();

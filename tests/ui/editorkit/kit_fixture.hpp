@@ -54,7 +54,7 @@ struct Recorder : Content, Attacher, Ticker, HostKeys {
         ticks++;
         if (invalidateOnTick) kit.Invalidate();
     }
-    bool HostKey(Kit&, plugin::EditorKey key, bool down) override {
+    bool HostKey(Kit&, framework::effect::EditorKey key, bool down) override {
         keys.push_back(std::to_string(int(key.Character)) + (down ? " down" : " up"));
         return true;
     }
@@ -71,15 +71,15 @@ struct Recorder : Content, Attacher, Ticker, HostKeys {
 // context the view got.
 struct KitInstance {
     KitInstance(std::shared_ptr<Recorder> content, Options opts)
-        : inst([this, content, opts](const plugin::EditorContext& c) {
+        : inst([this, content, opts](const framework::effect::EditorContext& c) {
               ctx = c;
               auto v = New(c, content, opts);
               editor = v.get();
               return v;
           }) {}
 
-    plugin::EditorContext ctx;
-    plugin::EditorView* editor = nullptr;
+    framework::effect::EditorContext ctx;
+    framework::effect::EditorView* editor = nullptr;
     testhost::EditorInstance inst;
 };
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_clipboard.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_clipboard_p.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -181,7 +181,7 @@ TEST_F(ClipboardTest, PasteReadsTextOfferedByXclip) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->Ok);
     EXPECT_EQ(e->Text, "pasted \xC3\xBCn\xC3\xAF");
-    EXPECT_EQ(static_cast<x11Window*>(w->backend())->pasteRequestor, 0u);
+    EXPECT_EQ(x11Of(*w)->pasteRequestor, 0u);
 }
 
 TEST_F(ClipboardTest, SecondPasteRequestCancelsTheFirst) {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -44,7 +44,7 @@ void expectShowsFrame(Connection& conn, Window& w) {
     // been pumped, which a read on another connection can overtake.
     testsupport::x11::Pixels px;
     PumpUntil(w, [&] {
-        px = ReadPixels(conn, static_cast<x11Window*>(w.backend())->id, 0, 0, 300, 158);
+        px = ReadPixels(conn, x11Of(w)->id, 0, 0, 300, 158);
         return !px.values.empty() && px.at(0, 0) != 0;
     });
     ASSERT_EQ(px.values.size(), 300u * 158u);
@@ -67,7 +67,7 @@ TEST(EmbedTest, GtkSocketEmbedsAndDrivesXembedFocus) {
     Recorder rec;
     auto w = openIn(socket, rec);
     ASSERT_TRUE(w);
-    auto& x = *static_cast<x11Window*>(w->backend());
+    auto& x = *x11Of(*w);
     EXPECT_EQ(visualOf(conn, x.id), visualOf(conn, socket));
     ASSERT_TRUE(PumpUntil(
         *w, [&] { return x.embedder != 0; }, 3s));
@@ -99,7 +99,7 @@ TEST(EmbedTest, TabbedHostsTheWindowWithoutEmbeddedNotify) {
     Recorder rec;
     auto w = openIn(xid, rec);
     ASSERT_TRUE(w);
-    auto& x = *static_cast<x11Window*>(w->backend());
+    auto& x = *x11Of(*w);
     // tabbed maps and resizes its clients itself.
     ASSERT_TRUE(PumpUntil(*w, [&] {
         auto* g = xcb_get_geometry_reply(conn.get(), xcb_get_geometry(conn.get(), x.id), nullptr);

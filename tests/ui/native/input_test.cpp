@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -39,8 +39,8 @@ class InputTest : public ::testing::Test {
         rec.events.clear();
     }
 
-    xcb_window_t child() const { return static_cast<x11Window*>(w->backend())->id; }
-    x11Display& display() const { return *static_cast<x11Window*>(w->backend())->d; }
+    xcb_window_t child() const { return x11Of(*w)->id; }
+    x11Display& display() const { return *x11Of(*w)->d; }
 
     // The next key event the host receives, or null.
     std::unique_ptr<xcb_generic_event_t, void (*)(void*)> hostKey(int ms = 300) {
@@ -297,7 +297,7 @@ TEST_F(InputTest, FocusFollowsSetInputFocusAndXembedMessages) {
     EXPECT_EQ(rec.events[0].Kind, EventFocusIn);
     EXPECT_EQ(rec.events[1].Kind, EventFocusOut);
     EXPECT_EQ(rec.events[2].Kind, EventFocusOut);
-    EXPECT_EQ(static_cast<x11Window*>(w->backend())->embedder, host->id());
+    EXPECT_EQ(x11Of(*w)->embedder, host->id());
 
     // With an embedder, focus is asked of it.
     w->Focus();

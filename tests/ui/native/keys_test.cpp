@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/native/keysym.hpp"
-#include "ui/native/x11_keymap.hpp"
+#include "ui/native/x11_keymap_p.hpp"
 
 namespace ui::native {
 namespace {

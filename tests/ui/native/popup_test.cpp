@@ -3,11 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <thread>
+#include <array>
 #include <cstdlib>
+#include <thread>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -43,7 +44,7 @@ class PopupTest : public ::testing::Test {
         return w->OpenPopup({at, atPointer, size, "Coefficients", rec.handler()});
     }
 
-    static xcb_window_t id(Window& p) { return static_cast<x11Window*>(p.backend())->id; }
+    static xcb_window_t id(Window& p) { return x11Of(p)->id; }
 
     Point position(Window& p) {
         auto* g =
@@ -130,6 +131,18 @@ TEST_F(PopupTest, PopupIsClampedOntoTheScreen) {
     }
 }
 
+TEST_F(PopupTest, ScreenAreaIsTheScreenInTheWindowsCoordinates) {
+    EXPECT_EQ(w->ScreenArea().Width, 1280);
+    EXPECT_EQ(w->ScreenArea().Height, 1024);
+    const uint32_t at[2] = {30, 700};
+    xcb_configure_window(conn->get(), host->id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    conn->sync();
+    const Rect r = w->ScreenArea();
+    EXPECT_EQ((std::array{r.X, r.Y, r.Width, r.Height}), (std::array{-30, -700, 1280, 1024}));
+    w->Close();
+    EXPECT_EQ(w->ScreenArea().Width, 0) << "closed";
+}
+
 TEST_F(PopupTest, RefusedGrabLeavesNoPopupBehind) {
     Connection other;
     auto* g =
@@ -144,7 +157,7 @@ TEST_F(PopupTest, RefusedGrabLeavesNoPopupBehind) {
     EXPECT_TRUE(r.err.Is(ErrPopupGrab)) << r.err.message();
     EXPECT_FALSE(r.value);
     EXPECT_EQ(conn->children(conn->root()).size(), rootChildren);
-    EXPECT_TRUE(static_cast<x11Window*>(w->backend())->popups.empty());
+    EXPECT_TRUE(x11Of(*w)->popups.empty());
 }
 
 TEST_F(PopupTest, ClosingTheOwnerClosesItsPopups) {

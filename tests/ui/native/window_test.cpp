@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "native_fixture.hpp"
-#include "ui/native/x11_window.hpp"
+#include "ui/native/x11_window_p.hpp"
 
 namespace ui::native {
 namespace {
@@ -46,8 +46,10 @@ class WindowTest : public ::testing::TestWithParam<int> {
     }
 
     std::shared_ptr<Window> open(Size size = {300, 158}, InputMask input = InputKeyboard,
-                                 bool passive = false, uint32_t parent = 0) {
+                                 bool passive = false, uint32_t parent = 0,
+                                 uint32_t background = 0) {
         Options o;
+        o.Background = background;
         o.Size = size;
         o.Title = "Morvane";
         o.Input = input;
@@ -58,7 +60,7 @@ class WindowTest : public ::testing::TestWithParam<int> {
         return r.value;
     }
 
-    static x11Window& x11(Window& w) { return *static_cast<x11Window*>(w.backend()); }
+    static x11Window& x11(Window& w) { return *x11Of(w); }
 
     void expectShows(Window& w, const Frame& f, int width, int height) {
         const auto px = ReadPixels(*conn, x11(w).id, 0, 0, width, height);
@@ -194,6 +196,26 @@ TEST_P(WindowTest, PassiveWindowShowsFramesAsItsBackground) {
     EXPECT_EQ(CountThreads(), threads - 1);  // the drain task ended
 }
 
+TEST_P(WindowTest, AStretchedWindowShowsItsBackgroundAndKeepsTheFrame) {
+    auto w = open({100, 50}, InputKeyboard, false, 0, 0x1D1D1F);
+    Frame f(100, 50, [](int, int) { return 0xF2A93BFFu; });
+    ASSERT_TRUE(w->Present(f.img).ok());
+    w->Pump(256);
+    // A host sizes the child itself; the window's own idea of its size stays.
+    const uint32_t dims[2] = {160, 80};
+    xcb_configure_window(conn->get(), x11(*w).id, x11SizeMask, dims);
+    conn->sync();
+    const auto px = ReadPixels(*conn, x11(*w).id, 0, 0, 160, 80);
+    ASSERT_EQ(px.values.size(), 160u * 80u);
+    for (auto [x, y] : {std::pair{0, 0}, {99, 49}}) {
+        EXPECT_EQ(px.at(x, y), expectedPixel(px, 0xF2A93BFF)) << "frame kept at " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{100, 0}, {159, 79}, {0, 50}}) {
+        EXPECT_EQ(px.at(x, y), expectedPixel(px, 0x1D1D1FFF)) << "background at " << x << "," << y;
+    }
+    EXPECT_EQ(w->GetSize(), (Size{100, 50}));
+}
+
 TEST_P(WindowTest, DestroyedParentIsReportedByTheNextPump) {
     auto w = open();
     w->Pump(256);
@@ -238,13 +260,12 @@ TEST(WindowVisualTest, ChildTakesTheParentsVisualDepthAndColormap) {
     Frame f(200, 100, [](int x, int) { return x < 100 ? 0x336699FFu : 0xFFFFFF00u; });
     ASSERT_TRUE(r.value->Present(f.img).ok());
     r.value->Pump(1);
-    const auto px =
-        ReadPixels(conn, static_cast<x11Window*>(r.value->backend())->id, 0, 0, 200, 100);
+    const auto px = ReadPixels(conn, x11Of(*r.value)->id, 0, 0, 200, 100);
     ASSERT_EQ(px.values.size(), 200u * 100u);
     EXPECT_EQ(px.at(10, 10), 0xFF336699u);  // the fill byte makes the pixel opaque
     EXPECT_EQ(px.at(150, 50), 0xFFFFFFFFu);
     auto* attrs = xcb_get_window_attributes_reply(
-        c, xcb_get_window_attributes(c, static_cast<x11Window*>(r.value->backend())->id), nullptr);
+        c, xcb_get_window_attributes(c, x11Of(*r.value)->id), nullptr);
     ASSERT_NE(attrs, nullptr);
     EXPECT_EQ(attrs->visual, visual);
     EXPECT_EQ(attrs->colormap, cmap);
@@ -322,9 +343,24 @@ TEST(WindowServerTest, ServerGoingAwayGivesCleanErrors) {
     auto r = Open(PlatformX11, host.id(), o);
     ASSERT_TRUE(r.err.ok()) << r.err.message();
     auto& w = *r.value;
+    // An open popup hears of it first and closes itself from its handler, as the list does.
+    Recorder popupRec;
+    std::shared_ptr<Window> popup;
+    popupRec.use = [&](const Event& e) {
+        if (e.Kind == EventDestroyed) popup->Close();
+        return true;
+    };
+    auto pr = w.OpenPopup({{0, 0}, false, {20, 20}, "", popupRec.handler()});
+    ASSERT_TRUE(pr.err.ok()) << pr.err.message();
+    popup = pr.value;
     testsupport::x11::StopServer(24);
     Frame f(40, 30, [](int, int) { return 0xFFu; });
     EXPECT_EQ(w.Pump(256), 0);
+    EXPECT_EQ(popupRec.count(EventDestroyed), 1);
+    EXPECT_TRUE(popup->Closed());
+    EXPECT_EQ(rec.count(EventDestroyed), 1) << "the pump that found the connection dead";
+    EXPECT_EQ(w.Pump(256), 0);
+    EXPECT_EQ(rec.count(EventDestroyed), 1) << "said once";
     EXPECT_FALSE(w.Present(f.img).ok());
     EXPECT_FALSE(w.Alive());
     EXPECT_FALSE(w.Capture());

@@ -19,7 +19,7 @@ enum ProbeClass { kProbeFull = 0, kProbePlain = 1, kProbeBadPrograms = 2 };
 class ProbeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        module_ = Module::Load(TestModulePath("MorvaneProbe"));
+        module_ = LoadModule(TestModulePath("MorvaneProbe"));
         if (!module_) return;
         auto control = reinterpret_cast<probe::ControlFunc>(module_->symbol("MorvaneProbeControl"));
         control_ = control != nullptr ? control() : nullptr;

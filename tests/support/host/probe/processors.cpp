@@ -8,10 +8,10 @@
 
 #include "common/format.hpp"
 #include "framework/bus/bus.hpp"
+#include "framework/effect/processor.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/processor.hpp"
 
 namespace probe {
 
@@ -24,7 +24,7 @@ namespace {
 
 Control& control = TheControl();
 
-class plainProcessor : public plugin::Processor {
+class plainProcessor : public framework::effect::Processor {
   public:
     plainProcessor() {
         params_.Add({framework::param::New(0, "Gain").Build(),
@@ -68,14 +68,14 @@ class plainProcessor : public plugin::Processor {
 };
 
 class fullProcessor : public plainProcessor,
-                      public plugin::HostCallObserver,
-                      public plugin::TerminatingProcessor,
-                      public plugin::ProcessingStateProcessor,
-                      public plugin::OutputEventCapacityProvider,
-                      public plugin::LatencyChangeProcessor,
-                      public plugin::FactoryProgramProvider,
-                      public plugin::MIDIControllerMapper,
-                      public plugin::ControllerParameterProcessor {
+                      public framework::effect::HostCallObserver,
+                      public framework::effect::TerminatingProcessor,
+                      public framework::effect::ProcessingStateProcessor,
+                      public framework::effect::OutputEventCapacityProvider,
+                      public framework::effect::LatencyChangeProcessor,
+                      public framework::effect::FactoryProgramProvider,
+                      public framework::effect::MIDIControllerMapper,
+                      public framework::effect::ControllerParameterProcessor {
   public:
     fullProcessor() {
         // Titles at the limits of the host's 128-unit texts.
@@ -91,7 +91,7 @@ class fullProcessor : public plainProcessor,
                      .MustBuild();
     }
 
-    void ObserveHostCall(const plugin::HostCall& c) override {
+    void ObserveHostCall(const framework::effect::HostCall& c) override {
         std::lock_guard lock(control.mu);
         control.calls.push_back(
             common::Sprintf("%s %d %d %d %v", c.Method, c.Int[0], c.Int[1], c.Int[2], c.Float));
@@ -111,7 +111,7 @@ class fullProcessor : public plainProcessor,
         std::lock_guard lock(control.mu);
         control.notifyLatency = std::move(notify);
     }
-    plugin::FactoryProgramList FactoryPrograms() override {
+    framework::effect::FactoryProgramList FactoryPrograms() override {
         return {7, "Probe Programs", 100, {"A", "B", "C"}, 0};
     }
     void ApplyFactoryProgram(int32_t index) override { control.appliedProgram = index; }
@@ -127,9 +127,10 @@ class fullProcessor : public plainProcessor,
     }
 };
 
-class badProgramsProcessor : public plainProcessor, public plugin::FactoryProgramProvider {
+class badProgramsProcessor : public plainProcessor,
+                             public framework::effect::FactoryProgramProvider {
   public:
-    plugin::FactoryProgramList FactoryPrograms() override {
+    framework::effect::FactoryProgramList FactoryPrograms() override {
         return {0, "Broken", 100, {"A", ""}, 0};
     }
     void ApplyFactoryProgram(int32_t) override {}
@@ -142,7 +143,7 @@ class probeClass : public framework::info::Plugin {
     framework::info::Info GetInfo() const override {
         return {id_, name_, "0.1.0", "Probe Works", "Fx|Test"};
     }
-    std::unique_ptr<plugin::Processor> CreateProcessor() const override {
+    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
         return std::make_unique<P>();
     }
 
@@ -152,10 +153,10 @@ class probeClass : public framework::info::Plugin {
 
 }  // namespace
 
-std::unique_ptr<plugin::Processor> NewFullProcessor() {
+std::unique_ptr<framework::effect::Processor> NewFullProcessor() {
     return std::make_unique<fullProcessor>();
 }
-std::unique_ptr<plugin::Processor> NewPlainProcessor() {
+std::unique_ptr<framework::effect::Processor> NewPlainProcessor() {
     return std::make_unique<plainProcessor>();
 }
 

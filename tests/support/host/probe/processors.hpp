@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "control.hpp"
-#include "plugin/processor.hpp"
+#include "framework/effect/processor.hpp"
 #include "plugin/product.hpp"
 
 namespace probe {
 
 Control& TheControl();
-std::unique_ptr<plugin::Processor> NewFullProcessor();
-std::unique_ptr<plugin::Processor> NewPlainProcessor();
+std::unique_ptr<framework::effect::Processor> NewFullProcessor();
+std::unique_ptr<framework::effect::Processor> NewPlainProcessor();
 plugin::Product Product();
 
 }  // namespace probe
