@@ -8,14 +8,14 @@ every target's files, and fails (exit 1) on
 
   - a cycle among the project's targets;
   - an include of a header owned by a library the including target does not
-    link: directly for the libraries under src/ and tools/host/ (each lists
+    link: directly for the libraries under src/ and tools/ (each lists
     exactly what it uses), through its links for every other target;
-  - a library under src/ or tools/host/ linking one of ours it does not use;
+  - a library under src/ or tools/ linking one of ours it does not use;
   - an include of a private header (NAME_p.hpp) from outside its folder and
     the tests and benchmarks that mirror it.
 
 A header is owned by the targets that build the .cpp beside it with the same
-name, else by the src/ or tools/host/ library of its folder or the nearest
+name, else by the src/ or tools/ library of its folder or the nearest
 folder above; a target may include the headers of folders whose sources it
 builds, and a header no library owns counts as part of whoever includes it.
 --plant-edge and --plant-include add a link or an include that is not in the
@@ -33,7 +33,8 @@ import sys
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # Where quoted includes are looked up, after the including file's folder.
-INCLUDE_ROOTS = ["src", ".", "tests/support"]
+INCLUDE_ROOTS = ["src", ".", "tests/support", "tests", "tests/support/host",
+                 "tests/support/host/probe"]
 # Linked for flags only; not a dependency anyone has to declare.
 NEUTRAL = {"morvane_options"}
 
@@ -56,10 +57,9 @@ def read_graph(path):
 
 
 def strict(target, root):
-    """Libraries under src/ and tools/host/ list exactly what they use."""
+    """Libraries under src/ and tools/ list exactly what they use."""
     rel = os.path.relpath(target["dir"], root)
-    return target["type"] in LIBRARY_TYPES and (rel == "src" or rel.startswith("src/")
-                                                or rel.startswith("tools/host"))
+    return target["type"] in LIBRARY_TYPES and (rel.startswith("src/") or rel.startswith("tools/"))
 
 
 def find_cycle(graph):
@@ -135,7 +135,7 @@ def resolve(include, including, root):
 
 def files_of(name, targets, owners, root):
     """The target's sources, the headers beside them and, for the libraries
-    under src/ and tools/host/, every header of their folders."""
+    under src/ and tools/, every header of their folders."""
     t = targets[name]
     files = set(t["sources"])
     for s in list(files):

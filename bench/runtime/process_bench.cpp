@@ -5,18 +5,18 @@
 // saturator through the whole call, for scale. One iteration is one block.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "../support/overhead_share.hpp"
 #include "framework/effect/processor.hpp"
 #include "framework/info/info.hpp"
 #include "framework/param/builder.hpp"
 #include "framework/param/registry.hpp"
 #include "framework/process/context.hpp"
 #include "host/block.hpp"
-#include "host/stereo_effect.hpp"
+#include "host/idle_effect.hpp"
 #include "morvane/processor.hpp"
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
@@ -26,33 +26,13 @@
 
 namespace {
 
-// Two parameters, stereo in and out, and no work at all.
-class idleProcessor : public testhost::StereoEffect {
-  public:
-    idleProcessor() {
-        params_.Add({framework::param::New(0, "A").Build(), framework::param::New(1, "B").Build()});
-    }
-    void ProcessAudio(framework::process::Context& ctx) override {
-        benchmark::DoNotOptimize(ctx.Output.data());
-    }
-};
-
-class idleClass : public framework::info::Plugin {
-  public:
-    framework::info::Info GetInfo() const override {
-        return {"bench.runtime.idle", "Idle", "1.0.0", "Bench", "Fx"};
-    }
-    std::unique_ptr<framework::effect::Processor> CreateProcessor() const override {
-        return std::make_unique<idleProcessor>();
-    }
-};
-
 // Class 0 the idle processor, 1 the saturator's block variant.
 const char* classID(int index) {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::vector<plugin::PluginPtr> classes = {std::make_shared<idleClass>(),
-                                                  morvane::Product().Classes[0]};
+        std::vector<plugin::PluginPtr> classes = {
+            std::make_shared<testhost::IdleClass>("bench.runtime.idle"),
+            morvane::Product().Classes[0]};
         common::MustOk(plugin::RegisterClasses(classes));
     });
     return reinterpret_cast<const char*>((*plugin::FactoryClasses())[index].cid.data());
@@ -185,14 +165,8 @@ void BM_SaturatorProcessAudio(benchmark::State& state) {
     }
 }
 
-// The overhead's share of the DSP, timed side by side: each iteration runs a
-// batch of idle process calls, then the saturator's DSP over the same block
-// with the same points, so both see the same machine at the same moment (on a
-// shared machine the two separate benchmarks drift apart). The DSP evicts
-// what the idle call had cached, as another effect in a host would.
+// The overhead's share of the DSP, timed side by side.
 void BM_OverheadShare(benchmark::State& state) {
-    using clock = std::chrono::steady_clock;
-    constexpr int batch = 16;
     const auto block = static_cast<int32_t>(state.range(0));
     const auto points = static_cast<int>(state.range(1));
     Host host(0, block);
@@ -200,37 +174,15 @@ void BM_OverheadShare(benchmark::State& state) {
     automate(b, block, points);
     vst3::ProcessData* data = b.get();
     saturatorDSP dsp(block, points);
-    std::chrono::duration<double, std::nano> idle{0}, work{0};
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        for (int k = 0; k < batch; ++k) host.a->lpVtbl->process(host.a, data);
-        benchmark::ClobberMemory();
-        const auto t1 = clock::now();
-        dsp.run();
-        benchmark::ClobberMemory();
-        const auto t2 = clock::now();
-        idle += t1 - t0;
-        work += t2 - t1;
-    }
-    const double overhead = idle.count() / batch;
-    state.counters["overhead_ns"] =
-        benchmark::Counter(overhead, benchmark::Counter::kAvgIterations);
-    state.counters["dsp_ns"] = benchmark::Counter(work.count(), benchmark::Counter::kAvgIterations);
-    state.counters["share_pct"] = work.count() > 0 ? 100 * overhead / work.count() : 0;
+    benchsupport::OverheadShare(
+        state, [&] { host.a->lpVtbl->process(host.a, data); }, [&] { dsp.run(); });
 }
 
-void blocks(benchmark::internal::Benchmark* b) {
-    for (int block : {32, 512}) {
-        for (int points : {0, 8}) b->Args({block, points});
-    }
-    b->ArgNames({"block", "points"});
-}
-
-BENCHMARK(BM_ProcessCallOverhead)->Apply(blocks);
+BENCHMARK(BM_ProcessCallOverhead)->Apply(benchsupport::BlocksAndPoints);
 BENCHMARK(BM_ProcessCallOverheadOneOffset)->Args({512, 8})->ArgNames({"block", "points"});
-BENCHMARK(BM_SaturatorProcessCall)->Apply(blocks);
-BENCHMARK(BM_SaturatorProcessAudio)->Apply(blocks);
-BENCHMARK(BM_OverheadShare)->Apply(blocks);
+BENCHMARK(BM_SaturatorProcessCall)->Apply(benchsupport::BlocksAndPoints);
+BENCHMARK(BM_SaturatorProcessAudio)->Apply(benchsupport::BlocksAndPoints);
+BENCHMARK(BM_OverheadShare)->Apply(benchsupport::BlocksAndPoints);
 
 }  // namespace
 

@@ -71,13 +71,13 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
 }
 
 void processor::clearAudio() {
+    pipeline_.Discard();
     for (channel& ch : channels_) {
         ch.up->Reset();
         ch.down->Reset();
         ch.lowpass = dsp::biquad::Section{kLowpass};
-        std::fill(std::begin(ch.pending), std::end(ch.pending), 0.0f);
-        std::fill(std::begin(ch.output), std::end(ch.output), 0.0f);
     }
+    for (auto& stream : stream_) std::fill_n(stream, publishedBlock, 0.0f);
     position_ = 0;
 }
 
@@ -102,8 +102,16 @@ common::Error processor::updateFilters() {
 
     if (count == order_ && bandwidth == transition_) return {};
     const std::span<double> coefficients(coefficientScratch_, static_cast<size_t>(count));
-    if (common::Error err = dsp::hilbert::DesignCoefficientsTo(coefficients, bandwidth)) {
+    if (common::Error err = designer_.DesignTo(coefficients, bandwidth)) {
         return err;
+    }
+    // A new count restarts the sections from silence, so the vectorised
+    // path lays them out afresh; new coefficients for the same count keep
+    // its state.
+    if (count == order_) {
+        pipeline_.UpdateCoefficients(coefficients);
+    } else {
+        pipeline_.Release();
     }
     for (channel& ch : channels_) {
         if (!ch.up) continue;  // not initialised yet
@@ -158,19 +166,22 @@ void processor::processRetained(const float* const in[2], float* const out[2], i
     for (int c = 0; c < channels; ++c) {
         lanes[c] = {channels_[c].up.get(), channels_[c].down.get(), &channels_[c].lowpass};
     }
-    dsp::shaper::Run(path_, dsp::shaper::Shape::retained, {lanes, static_cast<size_t>(channels)},
-                     in, out, frames);
+    pipeline_.Run(path_, dsp::shaper::Shape::retained, {lanes, static_cast<size_t>(channels)}, in,
+                  out, frames);
 }
 
 // Each input sample is collected into the current block and leaves 16 samples
-// later from the previous block's results. All blocks completed within one
-// chunk run through the pipeline together: the stream starts at the current
-// block's first sample, so processed sample t - 16 is what leaves at stream
-// position t.
+// later from the previous block's results. A channel's stream holds those
+// results at [0, 16) and the current block's samples from 16 on; one chunk
+// of input joins them there, every block it completes is processed in place,
+// and stream position t is then what leaves at the chunk's position t - 16
+// from the block's start, so the chunk's output is one run of the stream.
+// Afterwards the last completed block's results and the samples still
+// pending move down to the front.
 void processor::processPublished(const float* const in[2], float* const out[2], int channels,
                                  int frames) {
     dsp::shaper::Channel lanes[2];
-    float* stream[2] = {stream_[0], stream_[1]};
+    float* blocks[2] = {stream_[0] + publishedBlock, stream_[1] + publishedBlock};
     for (int c = 0; c < channels; ++c) {
         lanes[c] = {channels_[c].up.get(), channels_[c].down.get(), nullptr};
     }
@@ -178,24 +189,12 @@ void processor::processPublished(const float* const in[2], float* const out[2], 
         const int n = std::min(kChunk, frames - done);
         const int total = position_ + n;
         const int full = total / publishedBlock * publishedBlock;
+        for (int c = 0; c < channels; ++c) std::copy_n(in[c] + done, n, blocks[c] + position_);
+        pipeline_.Run(path_, dsp::shaper::Shape::published, {lanes, static_cast<size_t>(channels)},
+                      blocks, blocks, full);
         for (int c = 0; c < channels; ++c) {
-            std::copy_n(channels_[c].pending, position_, stream[c]);
-            std::copy_n(in[c] + done, n, stream[c] + position_);
-        }
-        dsp::shaper::Run(path_, dsp::shaper::Shape::published,
-                         {lanes, static_cast<size_t>(channels)}, stream, stream, full);
-        for (int c = 0; c < channels; ++c) {
-            channel& ch = channels_[c];
-            // Stream position t leaves at t - 16: from the last block's
-            // results while t < 16, then from what this pass processed.
-            float* o = out[c] + done;
-            const int early = std::clamp(publishedBlock - position_, 0, n);
-            std::copy_n(ch.output + position_, early, o);
-            if (early < n) {
-                std::copy_n(stream[c] + position_ + early - publishedBlock, n - early, o + early);
-            }
-            if (full > 0) std::copy_n(stream[c] + full - publishedBlock, publishedBlock, ch.output);
-            std::copy_n(stream[c] + full, total - full, ch.pending);
+            std::copy_n(stream_[c] + position_, n, out[c] + done);
+            if (full > 0) std::copy(stream_[c] + full, blocks[c] + total, stream_[c]);
         }
         position_ = total - full;
         done += n;

@@ -50,12 +50,13 @@ struct V {
         const __m128d x = _mm_set_pd(stereo ? in[1][s] : 0.0, in[0][s]);
         return join(x, x);
     }
-    // 0.5 (chain 0 + chain 1), rounded to float.
+    // 0.5 (chain 0 + chain 1), rounded to float; the second channel first, so
+    // that with both pointing at one buffer the first channel's value stands.
     static void storeOutput(float* const out[2], int r, T y, bool stereo) {
         const __m128 v =
             _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(0.5), _mm_add_pd(chain0(y), chain1(y))));
-        _mm_store_ss(&out[0][r], v);
         if (stereo) _mm_store_ss(&out[1][r], _mm_shuffle_ps(v, v, 1));
+        _mm_store_ss(&out[0][r], v);
     }
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/effect/editor_events.hpp"
+
 namespace ui::editorkit {
 
 // One editor view. `gen` rises on every attach and remove; each step that
@@ -11,7 +13,8 @@ namespace ui::editorkit {
 // (by the host or by an event) is noticed and the rest of the step skipped.
 class view : public framework::effect::EditorView,
              public framework::effect::ScalableEditor,
-             public framework::effect::EditorInput {
+             public framework::effect::EditorInput,
+             public framework::effect::EditorEventSource {
   public:
     view(framework::effect::EditorContext ctx, std::shared_ptr<Content> content, Options opts)
         : ctx_(std::move(ctx)), content_(std::move(content)), opts_(std::move(opts)) {
@@ -28,6 +31,10 @@ class view : public framework::effect::EditorView,
     bool OnWheel(float distance) override;
     bool OnKey(framework::effect::EditorKey key, bool down) override;
     void OnFocus(bool focused) override;
+    int EventDescriptor() override { return win_ ? win_->ConnectionFd() : -1; }
+    void HandleEvents() override {
+        if (win_) tick();
+    }
 
   protected:
     virtual bool resizable() const { return false; }

@@ -73,6 +73,10 @@ int Window::Pump(int limit) {
     return closed_ ? 0 : backend_->pump(limit);
 }
 
+int Window::ConnectionFd() const {
+    return closed_ ? -1 : backend_->connectionFd();
+}
+
 native::Size Window::GetSize() const {
     return closed_ ? native::Size{} : backend_->size();
 }

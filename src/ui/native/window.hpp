@@ -91,6 +91,8 @@ class Window : public std::enable_shared_from_this<Window> {
         return Present(image, Rect{0, 0, image.Width, image.Height});
     }
     int Pump(int limit);
+    // The window-system connection's descriptor (readable when events arrive); -1 when closed.
+    int ConnectionFd() const;
     native::Size GetSize() const;
     bool Alive();
     // Marks the window closed, then closes the backend; a second call does nothing.

@@ -29,6 +29,8 @@ class Backend {
     virtual common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
                                                               const PopupOptions& options) = 0;
     virtual Rect screenArea() = 0;
+    // The connection's descriptor for a host loop to watch; -1 without one.
+    virtual int connectionFd() const { return -1; }
 };
 
 // What a backend does to its platform-neutral window.

@@ -359,6 +359,10 @@ void x11Window::close() {
     dead = true;
 }
 
+int x11Window::connectionFd() const {
+    return connected() && !dead && !popup ? xcb_get_file_descriptor(d->conn) : -1;
+}
+
 int x11Window::pump(int limit) {
     if (popup || passive || dead || !connected()) return 0;
     auto keep = w->weak_from_this().lock();

@@ -122,6 +122,7 @@ class x11Window final : public Backend {
     common::Result<std::shared_ptr<Window>> openPopup(Window& owner,
                                                       const PopupOptions& options) override;
     Rect screenArea() override;
+    int connectionFd() const override;
 
     // Handles one event of the connection.
     void dispatch(const xcb_generic_event_t* ev);

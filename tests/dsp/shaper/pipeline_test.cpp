@@ -226,6 +226,36 @@ TEST(Pipeline, VectorisedPathsEqualPlainOnSpecialInputs) {
     }
 }
 
+// The vectorised low-pass is first order only; a channel with a second-order
+// one is still processed right.
+TEST(Pipeline, SecondOrderLowpassStillEqualsPlain) {
+    const auto second = lowpass::Butterworth(2, 0.3, 1);
+    ASSERT_EQ(second.size(), 1u);
+    std::mt19937 rng(3);
+    std::normal_distribution<float> noise(0, 2);
+    std::vector<float> in[2];
+    for (auto& ch : in) {
+        for (int i = 0; i < 300; ++i) ch.push_back(noise(rng));
+    }
+    for (const Variant& v : kVariants) {
+        if (!Supported(v.path)) continue;
+        std::optional<common::AudioFloatMode> mode;
+        if (v.flushing) mode.emplace();
+        Stereo plain(6, 0.1), fast(6, 0.1);
+        for (Stereo* st : {&plain, &fast}) {
+            for (auto& lp : st->lowpass) lp.coefficients = second[0];
+        }
+        std::vector<float> outPlain[2] = {in[0], in[1]}, outFast[2] = {in[0], in[1]};
+        float* p[2] = {outPlain[0].data(), outPlain[1].data()};
+        float* f[2] = {outFast[0].data(), outFast[1].data()};
+        shaper::Run(Path::plain, Shape::retained, plain.channels, p, p, 300);
+        shaper::Run(v.path, Shape::retained, fast.channels, f, f, 300);
+        EXPECT_EQ(outPlain[0], outFast[0]) << Name(v.path);
+        EXPECT_EQ(outPlain[1], outFast[1]) << Name(v.path);
+        EXPECT_TRUE(plain.state() == fast.state()) << Name(v.path);
+    }
+}
+
 TEST(Pipeline, BestPathIsSupported) {
     EXPECT_TRUE(Supported(BestPath()));
     EXPECT_NE(BestPath(), Path::plain);

@@ -1,0 +1,139 @@
+// Ardour's headless session with the LV2 build: its export of a track
+// through each class equals the VST3 renderer's bit for bit (latency
+// compensated, as Ardour's export is; only zeros may change sign, as the
+// track is summed into the master bus), and a saved session reopens with
+// the same values and the same effect state (the block variant's held
+// transition included, which only the plug-in's own state carries).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "lv2/process.hpp"
+#include "lv2/renders.hpp"
+#include "tools/render/wav.hpp"
+
+namespace {
+
+constexpr const char* kLua = "/usr/bin/ardour7-lua";
+// The float WAV export preset beside the VST3 host tests.
+constexpr const char* kExportPreset = "8d6106c5-b190-4869-8f4e-1fd037793028";
+
+class LV2Ardour : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access(kLua, X_OK) != 0) GTEST_SKIP() << "Ardour 7 is not installed";
+        root_ = lv2test::TempDir("lv2-ardour");
+        ASSERT_FALSE(root_.empty());
+        for (const char* d : {"/home", "/config", "/cache", "/sessions"}) {
+            ASSERT_EQ(mkdir((root_ + d).c_str(), 0755), 0);
+        }
+        input_ = root_ + "/in.wav";
+        ASSERT_TRUE(render::WriteWav(input_, render::TestSignal(48000, 1)).ok());
+    }
+
+    void TearDown() override { lv2test::DropTempDir(root_); }
+    // Runs session.lua; the test fails unless it printed DONE.
+    std::vector<std::string> lua(const std::vector<std::string>& args) {
+        const char* src = std::getenv("MORVANE_SOURCE_DIR");
+        const std::string source = src != nullptr ? src : ".";
+        std::vector<std::string> argv = {"stdbuf", "-oL", kLua,
+                                         source + "/tests/lv2/ardour/session.lua"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const lv2test::Ran r =
+            lv2test::Run(argv,
+                         {"HOME=" + root_ + "/home", "XDG_CONFIG_HOME=" + root_ + "/config",
+                          "XDG_CACHE_HOME=" + root_ + "/cache",
+                          "LV2_PATH=" + lv2test::BuildDir() + ":/usr/lib/lv2",
+                          "ARDOUR_EXPORT_FORMATS_PATH=" + source + "/tests/host/ardour/export",
+                          std::string("SESSION_EXPORT_PRESET=") + kExportPreset},
+                         root_ + "/lua-" + std::to_string(++runs_) + ".log", 300);
+        std::vector<std::string> lines;
+        std::istringstream in(r.Log);
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind("PARAM ", 0) == 0 || l.rfind("LATENCY ", 0) == 0) lines.push_back(l);
+        }
+        EXPECT_EQ(r.Status, 0) << r.Log;
+        EXPECT_NE(r.Log.find("\nDONE"), std::string::npos) << r.Log;
+        return lines;
+    }
+
+    // The VST3 renderer's output for the same input and settings.
+    render::Audio cli(const std::string& cls, const std::vector<std::string>& settings) {
+        const char* renderer = std::getenv("MORVANE_RENDER");
+        EXPECT_NE(renderer, nullptr);
+        const std::string out = root_ + "/cli-" + std::to_string(++runs_) + ".wav";
+        std::vector<std::string> argv = {renderer ? renderer : "",
+                                         "--quiet",
+                                         "--compensate",
+                                         "--block",
+                                         "1024",
+                                         "--bundle",
+                                         lv2test::BuildDir() + "/Morvane.vst3",
+                                         "--class",
+                                         cls};
+        for (const std::string& s : settings) argv.insert(argv.end(), {"--set", s});
+        argv.insert(argv.end(), {input_, out});
+        const lv2test::Ran r = lv2test::Run(argv, {}, out + ".log");
+        EXPECT_EQ(r.Status, 0) << r.Log;
+        return read(out);
+    }
+
+    static render::Audio read(const std::string& path) {
+        auto a = render::ReadWav(path);
+        EXPECT_TRUE(a.err.ok()) << a.err.message();
+        return a.value;
+    }
+
+    std::string session(const std::string& name) {
+        return root_ + "/sessions/" + name + "-" + std::to_string(++runs_);
+    }
+
+    std::string root_, input_;
+    int runs_ = 0;
+};
+
+TEST_F(LV2Ardour, ExportMatchesTheRenderer) {
+    struct Case {
+        const lv2test::ClassNames* Names;
+        std::vector<std::string> Settings;
+        std::string Latency;
+    };
+    const Case cases[] = {
+        {&lv2test::kPublished, {}, "LATENCY 16"},
+        {&lv2test::kPublished, {"Number of Coeffs=8", "Transition=0.3"}, "LATENCY 16"},
+        {&lv2test::kRetained, {"Transition=0.2", "Number of Coeffs=21"}, "LATENCY 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Names->URI);
+        const std::string out = root_ + "/ardour-" + std::to_string(++runs_) + ".wav";
+        std::vector<std::string> args = {"render", session("render"), c.Names->URI, input_, out};
+        args.insert(args.end(), c.Settings.begin(), c.Settings.end());
+        const auto lines = lua(args);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.Latency), lines.end());
+        EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(c.Names->VST3, c.Settings), read(out)));
+    }
+}
+
+// The count moved last holds the block variant's transition at 0.01: the
+// reopened session must still hold it, although both port values differ
+// from the defaults (applied as moves, the transition would release it).
+TEST_F(LV2Ardour, SavedSessionReopensWithTheSameState) {
+    for (const lv2test::ClassNames* names : {&lv2test::kPublished, &lv2test::kRetained}) {
+        SCOPED_TRACE(names->URI);
+        const std::vector<std::string> settings = {"Transition=0.3", "Number of Coeffs=8"};
+        const std::string dir = session("save");
+        std::vector<std::string> args = {"save", dir, names->URI, input_};
+        args.insert(args.end(), settings.begin(), settings.end());
+        const auto saved = lua(args);
+        const std::string out = root_ + "/reloaded-" + std::to_string(++runs_) + ".wav";
+        const auto reloaded = lua({"reload", dir, input_, out});
+        EXPECT_EQ(reloaded, saved);
+        EXPECT_NE(std::find(saved.begin(), saved.end(), "PARAM Number of Coeffs|8"), saved.end());
+        EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(names->VST3, settings), read(out)));
+    }
+}
+
+}  // namespace
