@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 morvane_apt_install $MORVANE_BUILD_PACKAGES
 # Warnings stay warnings here (a newer compiler must not stop a user's build), also
 # when the test command configured this tree with -Werror before.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF \
-  -DMORVANE_WERROR=OFF
+# shellcheck disable=SC2086
+cmake -S . -B build -G Ninja $MORVANE_INSTALL_CONFIGURE
 cmake --build build -j "$(nproc)"
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Morvane.vst3"

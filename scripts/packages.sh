@@ -1,4 +1,5 @@
-# Debian 12 packages, sourced by the set-up scripts.
+# Debian 12 packages and the install build's settings, sourced by the set-up
+# scripts.
 # What building the plug-in needs.
 MORVANE_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libfreetype-dev fonts-liberation2 libsndfile1-dev lv2-dev liblilv-dev"
@@ -10,6 +11,12 @@ MORVANE_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
 MORVANE_TEST_PACKAGES="xvfb xdotool xclip x11-utils suckless-tools python3-gi gir1.2-gtk-3.0
   libxcb-xtest0-dev ardour clang libclang-rt-14-dev libcairo2-dev binutils
   lilv-utils sordi jalv qtractor jackd2 python3 python3-numpy python3-matplotlib"
+
+# How scripts/install.sh configures build/: a release build without tests and
+# benchmarks, warnings as warnings (a newer compiler must not stop a user's
+# build). The test command checks that its own configuration undoes this.
+MORVANE_INSTALL_CONFIGURE="-DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
+  -DMORVANE_WERROR=OFF"
 
 morvane_apt_install() {
   local sudo="" missing=""

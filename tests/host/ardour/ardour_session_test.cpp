@@ -95,14 +95,16 @@ TEST_F(ArdourSession, RendersEqualTheOfflineRendererAtTwoBlockSizes) {
             ASSERT_FALSE(b.err) << b.err.message();
             ASSERT_EQ(a.value.frames(), b.value.frames());
             size_t differing = 0, first = 0;
-            double energy = 0;
+            double energy = 0, theirEnergy = 0;
             for (size_t i = 0; i < a.value.frames(); ++i) {
                 energy += std::fabs(a.value.left[i]);
+                theirEnergy += std::fabs(b.value.left[i]);
                 if (a.value.left[i] != b.value.left[i] || a.value.right[i] != b.value.right[i]) {
                     if (differing++ == 0) first = i;
                 }
             }
             EXPECT_GT(energy, 100.0) << "the render is silent";
+            EXPECT_GT(theirEnergy, 100.0) << "Ardour's render is silent";
             EXPECT_EQ(differing, 0u) << "first difference at frame " << first << ": ours "
                                      << a.value.left[first] << ", Ardour's " << b.value.left[first];
         }

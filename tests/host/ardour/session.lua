@@ -15,6 +15,18 @@
 
 local function fail (msg) error ("SESSION-ERROR: " .. msg, 0) end
 
+-- Waits until the engine has run `cycles` more process cycles: what the
+-- processor is sent (parameter changes, activation) reaches it only there.
+-- On a loaded machine a cycle may take long; the wait is for the cycles
+-- themselves, and only an engine that stops running ends it early.
+local function settle (cycles)
+	for _ = 1, 120 do
+		if ARDOUR.LuaAPI.wait_for_process_callback (cycles, 1000) then return end
+		if not AudioEngine:running () then break end
+	end
+	fail ("the engine ran no process cycle")
+end
+
 local cmd, dir = arg[1], arg[2]
 if not (cmd and dir) then fail ("usage: session.lua COMMAND DIR ...") end
 
@@ -105,10 +117,10 @@ local function apply (proc, settings)
 		-- One setting at a time reaches the processor: in the block variant a
 		-- count change pins the transition until the transition itself
 		-- changes, so the order the processor sees them in matters.
-		ARDOUR.LuaAPI.wait_for_process_callback (4, 5000)
+		settle (4)
 	end
 	-- Let a new latency be picked up.
-	ARDOUR.LuaAPI.wait_for_process_callback (4, 5000)
+	settle (4)
 end
 
 local rest = {}
@@ -124,7 +136,7 @@ if cmd == "probe" then
 		if not pr or not pr.valid then break end
 		print ("PRESET " .. pr.label)
 	end
-	ARDOUR.LuaAPI.wait_for_process_callback (4, 2000)
+	settle (4)
 	print ("LATENCY " .. proc:to_insert ():signal_latency ())
 	t, proc, plug = nil, nil, nil
 	collectgarbage ()
@@ -142,8 +154,14 @@ elseif cmd == "render" then
 	collectgarbage ()
 	close_session ()
 
-	-- No file import without the GUI: embed the input as an external source
-	-- and one region by editing the saved session.
+	-- No file import without the GUI: embed the input as an external source,
+	-- a whole-file region of it, and that region on the track's playlist, by
+	-- editing the saved session. The region must be on the playlist when the
+	-- session loads: one added to a loaded session reaches the track's disk
+	-- reader only once the butler thread has re-read the playlist, and an
+	-- export that starts before that exports silence (8 exports in 10 on a
+	-- machine with every core busy). On the playlist at load, the export
+	-- reads it from the first sample (no silent export in 8 on that machine).
 	local state = dir .. "/host.ardour"
 	local f = io.open (state, "rb") or fail ("no session file")
 	local xml = f:read ("a")
@@ -154,13 +172,18 @@ elseif cmd == "render" then
     <Source name="%s" type="audio" flags="" id="800000001" natural-position="a0" channel="0" origin="" gain="1"/>
     <Source name="%s" type="audio" flags="" id="800000002" natural-position="a0" channel="%d" origin="" gain="1"/>
   </Sources>]], esc, esc, right)
-	local reg = string.format ([[  <Regions>
-    <Region name="in" muted="0" opaque="1" locked="0" video-locked="0" automatic="0" whole-file="1" import="1" external="1" sync-marked="0" left-of-split="0" right-of-split="0" hidden="0" position-locked="0" valid-transients="0" start="a0" length="%s" sync-position="a0" ancestral-start="a0" ancestral-length="a0@a0" stretch="1" shift="1" layering-index="0" tags="" contents="0" envelope-active="0" default-fade-in="0" default-fade-out="0" fade-in-active="0" fade-out-active="0" scale-amplitude="1" id="800000003" type="audio" first-edit="nothing" source-0="800000001" source-1="800000002" master-source-0="800000001" master-source-1="800000002" channels="2"/>
-  </Regions>]], Temporal.timecnt_t (frames):str ())
-	local n1, n2
+	local function region (name, id, whole)
+		return string.format ([[<Region name="%s" muted="0" opaque="1" locked="0" video-locked="0" automatic="0" whole-file="%d" import="1" external="1" sync-marked="0" left-of-split="0" right-of-split="0" hidden="0" position-locked="0" valid-transients="0" start="a0" length="%s" sync-position="a0" ancestral-start="a0" ancestral-length="a0@a0" stretch="1" shift="1" layering-index="0" tags="" contents="0" envelope-active="0" default-fade-in="0" default-fade-out="0" fade-in-active="0" fade-out-active="0" scale-amplitude="1" id="%s" type="audio" first-edit="nothing" source-0="800000001" source-1="800000002" master-source-0="800000001" master-source-1="800000002" channels="2"/>]],
+			name, whole, Temporal.timecnt_t (frames):str (), id)
+	end
+	local reg = "  <Regions>\n    " .. region ("in", "800000003", 1) .. "\n  </Regions>"
+	local n1, n2, n3
 	xml, n1 = xml:gsub ("  <Sources/>", function () return src end, 1)
 	xml, n2 = xml:gsub ("  <Regions/>", function () return reg end, 1)
-	if n1 ~= 1 or n2 ~= 1 then fail ("unexpected session layout") end
+	xml, n3 = xml:gsub ("(<Playlist [^>]-name=\"fx\"[^>]-)/>", function (open)
+		return open .. ">\n      " .. region ("in.1", "800000004", 0) .. "\n    </Playlist>"
+	end, 1)
+	if n1 ~= 1 or n2 ~= 1 or n3 ~= 1 then fail ("unexpected session layout") end
 	f = io.open (state, "wb")
 	f:write (xml)
 	f:close ()
@@ -168,9 +191,7 @@ elseif cmd == "render" then
 	local s = load_session (dir, "host") or fail ("reload")
 	local t = s:route_by_name ("fx"):to_track ()
 	t:input ():disconnect_all (nil)
-	local region = ARDOUR.RegionFactory.region_by_id (PBD.ID ("800000003"))
-	if region:isnil () then fail ("input region not restored") end
-	t:playlist ():add_region (ARDOUR.RegionFactory.clone_region (region, true, false), Temporal.timepos_t (0), 1, false)
+	if t:playlist ():region_list ():size () ~= 1 then fail ("input region not on the playlist") end
 	local _, proc = insert_plugin (s, class)
 	if not t:panner_shell ():isnil () then t:panner_shell ():set_bypassed (true) end
 	apply (proc, settings)
@@ -183,7 +204,7 @@ elseif cmd == "render" then
 	ex:set_range (0, frames)
 	if not ex:run_export () then fail ("export") end
 	print ("EXPORTED " .. frames)
-	ex, proc, region, t = nil, nil, nil, nil
+	ex, proc, t = nil, nil, nil
 	collectgarbage ()
 	close_session ()
 
@@ -201,7 +222,7 @@ elseif cmd == "reload" then
 	local s = load_session (dir, "host") or fail ("reload " .. dir)
 	local t = s:route_by_name ("fx"):to_track ()
 	local proc = plugin_of (t)
-	ARDOUR.LuaAPI.wait_for_process_callback (4, 2000)
+	settle (4)
 	print_params (proc)
 	t, proc = nil, nil
 	collectgarbage ()
