@@ -71,6 +71,7 @@ common::Error processor::Initialize(double sampleRate, int32_t) {
 }
 
 void processor::clearAudio() {
+    pipeline_.Discard();
     for (channel& ch : channels_) {
         ch.up->Reset();
         ch.down->Reset();
@@ -102,8 +103,16 @@ common::Error processor::updateFilters() {
 
     if (count == order_ && bandwidth == transition_) return {};
     const std::span<double> coefficients(coefficientScratch_, static_cast<size_t>(count));
-    if (common::Error err = dsp::hilbert::DesignCoefficientsTo(coefficients, bandwidth)) {
+    if (common::Error err = designer_.DesignTo(coefficients, bandwidth)) {
         return err;
+    }
+    // A new count restarts the sections from silence, so the vectorised
+    // path lays them out afresh; new coefficients for the same count keep
+    // its state.
+    if (count == order_) {
+        pipeline_.UpdateCoefficients(coefficients);
+    } else {
+        pipeline_.Release();
     }
     for (channel& ch : channels_) {
         if (!ch.up) continue;  // not initialised yet
@@ -158,8 +167,8 @@ void processor::processRetained(const float* const in[2], float* const out[2], i
     for (int c = 0; c < channels; ++c) {
         lanes[c] = {channels_[c].up.get(), channels_[c].down.get(), &channels_[c].lowpass};
     }
-    dsp::shaper::Run(path_, dsp::shaper::Shape::retained, {lanes, static_cast<size_t>(channels)},
-                     in, out, frames);
+    pipeline_.Run(path_, dsp::shaper::Shape::retained, {lanes, static_cast<size_t>(channels)}, in,
+                  out, frames);
 }
 
 // Each input sample is collected into the current block and leaves 16 samples
@@ -182,8 +191,8 @@ void processor::processPublished(const float* const in[2], float* const out[2], 
             std::copy_n(channels_[c].pending, position_, stream[c]);
             std::copy_n(in[c] + done, n, stream[c] + position_);
         }
-        dsp::shaper::Run(path_, dsp::shaper::Shape::published,
-                         {lanes, static_cast<size_t>(channels)}, stream, stream, full);
+        pipeline_.Run(path_, dsp::shaper::Shape::published, {lanes, static_cast<size_t>(channels)},
+                      stream, stream, full);
         for (int c = 0; c < channels; ++c) {
             channel& ch = channels_[c];
             // Stream position t leaves at t - 16: from the last block's

@@ -10,6 +10,7 @@
 
 #include "common/error.hpp"
 #include "dsp/biquad/section.hpp"
+#include "dsp/hilbert/designer.hpp"
 #include "dsp/resample/allpass2x.hpp"
 #include "dsp/shaper/pipeline.hpp"
 #include "framework/bus/bus.hpp"
@@ -85,7 +86,10 @@ class processor : public framework::effect::Processor,
     double transition() const { return transition_; }
 
     // Which implementation of the audio path runs; all give the same bits.
-    void setPath(dsp::shaper::Path path) { path_ = path; }
+    void setPath(dsp::shaper::Path path) {
+        pipeline_.Release();
+        path_ = path;
+    }
     dsp::shaper::Path path() const { return path_; }
 
   private:
@@ -114,10 +118,13 @@ class processor : public framework::effect::Processor,
     std::atomic<bool> transitionReset_{false};
     channel channels_[2];
     double coefficientScratch_[maxCoefficients] = {};
+    dsp::hilbert::Designer designer_;
     int order_ = 0;
     double transition_ = 0;
     int position_ = 0;
     dsp::shaper::Path path_ = dsp::shaper::BestPath();
+    // The channels' sections as the vectorised path keeps them between calls.
+    dsp::shaper::Pipeline pipeline_;
     // The pending samples of the current block followed by one chunk of input.
     float stream_[2][publishedBlock + kChunk] = {};
 };

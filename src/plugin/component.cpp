@@ -36,7 +36,6 @@ uint64_t busArrangementFor(int32_t channels) {
 componentImpl::componentImpl(std::unique_ptr<Processor> p) : processor(std::move(p)) {
     hostCallObserver = dynamic_cast<HostCallObserver*>(processor.get());
     automation = dynamic_cast<AutomationParameterProcessor*>(processor.get());
-    publishContext(newContext(defaultMaxBlockSize));
 }
 
 componentImpl::~componentImpl() = default;
@@ -170,13 +169,28 @@ common::Error componentImpl::SetupProcessing(const vst3::ProcessSetup* setup) {
     if (setup == nullptr) return common::Errorf("setup processing: nil process setup");
     trace("IAudioProcessor.setupProcessing", setup->maxSamplesPerBlock, setup->processMode,
           setup->symbolicSampleSize, setup->sampleRate);
-    sampleRateBits.store(std::bit_cast<uint64_t>(setup->sampleRate));
-    if (setup->maxSamplesPerBlock > 0) maxBlockSize = setup->maxSamplesPerBlock;
-    if (common::Error err = processor->Initialize(setup->sampleRate, maxBlockSize)) {
+    // The audio thread may be reading everything a setup replaces.
+    if (active || processing.load()) {
+        return common::Errorf("setup processing: %s", active ? "instance is active" : "processing");
+    }
+    if (setup->symbolicSampleSize != vst3::kSample32) {
+        return common::Errorf("setup processing: unsupported sample size %d",
+                              setup->symbolicSampleSize);
+    }
+    // Nothing is kept until everything succeeded: a refused setup leaves the
+    // rate, the block size and the context as they were.
+    const int32_t blockSize =
+        setup->maxSamplesPerBlock > 0 ? setup->maxSamplesPerBlock : maxBlockSize;
+    if (common::Error err = processor->Initialize(setup->sampleRate, blockSize)) {
         return common::Errorf("setup processing: initialize processor: %w", err);
     }
-    if (busConfig == nullptr) busConfig = processor->GetBuses();
-    publishContext(buildSetupContext());
+    framework::bus::Configuration* config =
+        busConfig != nullptr ? busConfig : processor->GetBuses();
+    std::unique_ptr<processState> state = buildProcessState(blockSize, config);
+    busConfig = config;
+    maxBlockSize = blockSize;
+    sampleRateBits.store(std::bit_cast<uint64_t>(setup->sampleRate));
+    publishState(std::move(state));
     return {};
 }
 
@@ -195,10 +209,10 @@ common::Error componentImpl::SetProcessing(bool state) {
     return {};
 }
 
-void componentImpl::publishContext(std::unique_ptr<framework::process::Context> ctx) {
-    processCtx.store(ctx.get());
-    retiredCtx = std::move(currentCtx);
-    currentCtx = std::move(ctx);
+void componentImpl::publishState(std::unique_ptr<processState> state) {
+    processCtx.store(state.get());
+    retiredState = std::move(currentState);
+    currentState = std::move(state);
 }
 
 }  // namespace plugin

@@ -15,10 +15,10 @@
 #include "common/error.hpp"
 #include "framework/bus/bus.hpp"
 #include "framework/midi/events.hpp"
+#include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
 #include "plugin/effect.hpp"
 #include "vst3/audio.hpp"
-#include "vst3/events.hpp"
 
 namespace plugin {
 
@@ -29,6 +29,17 @@ class factoryPrograms;
 uint64_t busArrangementFor(int32_t channels);
 
 inline constexpr int32_t defaultMaxBlockSize = 8192;
+
+// Everything the process call works on, built whole by a processing setup
+// and published to the audio thread in one store.
+struct processState {
+    std::unique_ptr<framework::process::Context> ctx;
+    // Splits each block into stretches; holds the stretch lists and the
+    // block's note events.
+    framework::process::BlockRunner blocks;
+    std::vector<framework::midi::Event> outputEvents;
+    std::optional<framework::bus::Info> noteOutputBus;
+};
 
 // The runtime's description of one parameter for the host.
 struct ParameterInfo {
@@ -44,7 +55,7 @@ struct ParameterInfo {
 
 class componentImpl {
   public:
-    // newComponent: the first context is built for 8192 samples, without bus views.
+    // newComponent: no context until a processing setup succeeds.
     explicit componentImpl(std::unique_ptr<Processor> p);
     ~componentImpl();
     componentImpl(const componentImpl&) = delete;
@@ -70,7 +81,8 @@ class componentImpl {
     common::Error CanProcessSampleSize(int32_t size);
     uint32_t GetLatencySamples();
     uint32_t GetTailSamples();
-    // `setup` may be null (that fails).
+    // Only while inactive and not processing; `setup` may be null (that
+    // fails). A refused setup changes nothing.
     common::Error SetupProcessing(const vst3::ProcessSetup* setup);
     common::Error SetProcessing(bool state);
 
@@ -92,8 +104,13 @@ class componentImpl {
     double sampleRate() const;
     bool isProcessing() const { return processing.load(); }
     int32_t currentMaxBlockSize() const { return maxBlockSize; }
-    // The context the process call uses (audio thread: one atomic load).
-    framework::process::Context* context() const { return processCtx.load(); }
+    // What the process call uses (audio thread: one atomic load); null
+    // before the first successful setup.
+    processState* audioState() const { return processCtx.load(); }
+    framework::process::Context* context() const {
+        processState* s = audioState();
+        return s != nullptr ? s->ctx.get() : nullptr;
+    }
 
     std::unique_ptr<Processor> processor;
     HostCallObserver* hostCallObserver = nullptr;
@@ -102,29 +119,20 @@ class componentImpl {
     std::unique_ptr<factoryPrograms> programs;
     componentWrapper* wrapper = nullptr;
 
-    // Working storage of the process call, sized at processing setup.
-    framework::process::Channels chunkInput, chunkOutput;
-    std::vector<framework::midi::Event> blockEvents, outputEvents;
-    std::optional<framework::bus::Info> noteOutputBus;
-    std::vector<framework::process::BusBuffers> chunkInputBuses, chunkOutputBuses;
-    // Out cells handed to the host accessors.
-    int32_t cSampleOffset = 0;
-    double cValue = 0;
-    vst3::Event cEvent{};
-
   private:
     void traceCall(std::string_view method, int64_t a, int64_t b, int64_t c, double f) const;
     framework::bus::Configuration* buses();
-    // Publishes `ctx`; the one it replaces is kept until the next
-    // replacement, so no process call can still be reading a freed context.
-    void publishContext(std::unique_ptr<framework::process::Context> ctx);
+    // Publishes `state`; the one it replaces is kept until the next
+    // replacement, so a process call that overlaps a setup (which the host
+    // may not make) still reads live memory.
+    void publishState(std::unique_ptr<processState> state);
     // The process-context side (component_context.cpp).
-    std::unique_ptr<framework::process::Context> newContext(int32_t blockSize);
-    std::unique_ptr<framework::process::Context> buildSetupContext();
+    std::unique_ptr<processState> buildProcessState(int32_t blockSize,
+                                                    framework::bus::Configuration* config);
     void resetPendingInput();
 
-    std::atomic<framework::process::Context*> processCtx{nullptr};
-    std::unique_ptr<framework::process::Context> currentCtx, retiredCtx;
+    std::atomic<processState*> processCtx{nullptr};
+    std::unique_ptr<processState> currentState, retiredState;
     framework::bus::Configuration* busConfig = nullptr;
     std::atomic<uint64_t> sampleRateBits{0};
     std::atomic<bool> processing{false};

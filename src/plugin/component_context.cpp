@@ -1,6 +1,6 @@
-// The process-context side of the lifecycle: the contexts built at creation
-// and at every processing setup, and the reset on deactivation. Everything the
-// audio thread needs is allocated here.
+// The process-context side of the lifecycle: the process state built at
+// every processing setup, and the reset on deactivation. Everything the audio
+// thread needs is allocated here, sized from the setup's maximum block.
 #include <algorithm>
 
 #include "plugin/component.hpp"
@@ -11,6 +11,8 @@ namespace {
 
 // Output events kept per block when the effect has a note output bus.
 constexpr int32_t defaultOutputEventCapacity = 128;
+constexpr int32_t minInputEventCapacity = 128;
+constexpr int32_t maxInputEventCapacity = 1024;
 
 int32_t totalChannels(const std::vector<framework::bus::Info>& buses, int32_t direction) {
     int32_t n = 0;
@@ -20,58 +22,55 @@ int32_t totalChannels(const std::vector<framework::bus::Info>& buses, int32_t di
     return n;
 }
 
-}  // namespace
-
-std::unique_ptr<framework::process::Context> componentImpl::newContext(int32_t blockSize) {
-    return framework::process::NewContext(blockSize, processor->GetParameters());
+// Note events kept per block: none without an event input bus (a host has
+// nowhere to send them), else one per sample within bounds. A host that
+// sends more loses the rest (counted), rather than stalling the audio thread.
+size_t inputEventCapacity(const framework::bus::Configuration& config, int32_t blockSize) {
+    for (const framework::bus::Info& b : config.EventBuses()) {
+        if (b.Direction == framework::bus::DirectionInput) {
+            return static_cast<size_t>(
+                std::clamp(blockSize, minInputEventCapacity, maxInputEventCapacity));
+        }
+    }
+    return 0;
 }
 
-std::unique_ptr<framework::process::Context> componentImpl::buildSetupContext() {
-    auto ctx = newContext(maxBlockSize);
-    if (busConfig == nullptr) return ctx;
+}  // namespace
 
-    ctx->Buses = framework::process::NewMultiBusContext(*ctx, busConfig);
-    const auto& audio = busConfig->AudioBuses();
-    for (const framework::bus::Info& b : audio) ctx->Buses->AddBus(b);
-    const int32_t inChannels = totalChannels(audio, framework::bus::DirectionInput);
-    const int32_t outChannels = totalChannels(audio, framework::bus::DirectionOutput);
-    ctx->Input.clear();
-    ctx->Input.reserve(inChannels);
-    ctx->Output.clear();
-    ctx->Output.reserve(outChannels);
-    chunkInput.clear();
-    chunkInput.reserve(inChannels);
-    chunkOutput.clear();
-    chunkOutput.reserve(outChannels);
+std::unique_ptr<processState> componentImpl::buildProcessState(
+    int32_t blockSize, framework::bus::Configuration* config) {
+    auto state = std::make_unique<processState>();
+    // Only an effect that reads the context's scratch buffers gets them.
+    const bool scratch = dynamic_cast<ScratchBufferUser*>(processor.get()) != nullptr;
+    state->ctx = framework::process::NewContext(blockSize, processor->GetParameters(), scratch);
+    framework::process::Context& ctx = *state->ctx;
+    if (config == nullptr) {
+        state->blocks.Prepare(*processor, ctx, 0);
+        return state;
+    }
 
-    auto stretchViews = [](const std::vector<framework::process::BusBuffers>& full) {
-        std::vector<framework::process::BusBuffers> views(full.size());
-        for (size_t i = 0; i < full.size(); ++i) {
-            views[i].BusInfo = full[i].BusInfo;
-            views[i].Channels.reserve(full[i].Channels.capacity());
-        }
-        return views;
-    };
-    chunkInputBuses = stretchViews(ctx->Buses->InputBuses);
-    chunkOutputBuses = stretchViews(ctx->Buses->OutputBuses);
+    ctx.Buses = framework::process::NewMultiBusContext(ctx, config);
+    const auto& audio = config->AudioBuses();
+    for (const framework::bus::Info& b : audio) ctx.Buses->AddBus(b);
+    ctx.Input.reserve(totalChannels(audio, framework::bus::DirectionInput));
+    ctx.Output.reserve(totalChannels(audio, framework::bus::DirectionOutput));
+    state->blocks.Prepare(*processor, ctx, inputEventCapacity(*config, blockSize));
 
-    noteOutputBus.reset();
-    for (const framework::bus::Info& b : busConfig->EventBuses()) {
+    for (const framework::bus::Info& b : config->EventBuses()) {
         if (b.Direction == framework::bus::DirectionOutput) {
-            noteOutputBus = b;
+            state->noteOutputBus = b;
             break;
         }
     }
-    if (noteOutputBus) {
+    if (state->noteOutputBus) {
         int32_t capacity = defaultOutputEventCapacity;
         if (auto* p = dynamic_cast<OutputEventCapacityProvider*>(processor.get())) {
-            capacity = std::max(capacity, p->OutputEventCapacity(maxBlockSize));
+            capacity = std::max(capacity, p->OutputEventCapacity(blockSize));
         }
-        ctx->ReserveOutputEvents(static_cast<size_t>(capacity));
-        outputEvents.clear();
-        outputEvents.reserve(static_cast<size_t>(capacity));
+        ctx.ReserveOutputEvents(static_cast<size_t>(capacity));
+        state->outputEvents.reserve(static_cast<size_t>(capacity));
     }
-    return ctx;
+    return state;
 }
 
 void componentImpl::resetPendingInput() {

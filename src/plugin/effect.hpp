@@ -29,6 +29,7 @@ using framework::effect::ProcessingStateProcessor;
 using framework::effect::Processor;
 using framework::effect::ResizableEditor;
 using framework::effect::ScalableEditor;
+using framework::effect::ScratchBufferUser;
 using framework::effect::StatefulProcessor;
 using framework::effect::TerminatingProcessor;
 using framework::effect::TimerStop;

@@ -18,10 +18,10 @@ bool sendable(const framework::midi::Event& e, int64_t stretchSamples) {
 
 }  // namespace
 
-void sendOutputNotes(componentImpl& c, framework::process::Context& ctx, vst3::IEventList* list,
-                     int64_t start) {
-    if (list == nullptr || !c.noteOutputBus || !c.noteOutputBus->Active()) return;
-    std::vector<framework::midi::Event>& events = c.outputEvents;
+void sendOutputNotes(processState& s, vst3::IEventList* list, int64_t start) {
+    if (list == nullptr || !s.noteOutputBus || !s.noteOutputBus->Active()) return;
+    framework::process::Context& ctx = *s.ctx;
+    std::vector<framework::midi::Event>& events = s.outputEvents;
     events.clear();
     framework::midi::EventQueue& queue = ctx.Events().Output();
     queue.AppendAllEventsUnlocked(events);

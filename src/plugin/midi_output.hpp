@@ -4,17 +4,15 @@
 
 #include <cstdint>
 
-#include "framework/process/context.hpp"
 #include "vst3/events.hpp"
 
 namespace plugin {
 
-class componentImpl;
+struct processState;
 
 // Sends the stretch's note-on and note-off events at `start` + their offset
 // and empties the output queue. Events outside the stretch, outside MIDI
 // ranges or of other kinds are dropped.
-void sendOutputNotes(componentImpl& c, framework::process::Context& ctx, vst3::IEventList* list,
-                     int64_t start);
+void sendOutputNotes(processState& s, vst3::IEventList* list, int64_t start);
 
 }  // namespace plugin

@@ -1,12 +1,12 @@
-// The process call and its sample-accurate splitting: the block's parameter
-// changes, sorted by offset, cut it into stretches; each group of changes at
-// one offset is applied just before the stretch that starts there.
+// The VST3 process call: the host's block is read into the process context
+// (channels, transport, note events, parameter changes) and run through the
+// block runner, which splits it at the changes' offsets. What only VST3 adds
+// comes in through the runner's hooks: the factory programs' change, the
+// host-call trace and the output notes of each stretch.
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "bridge/host.hpp"
-#include "framework/param/registry.hpp"
+#include "framework/process/block.hpp"
 #include "plugin/component.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/helpers.hpp"
@@ -34,7 +34,7 @@ void prepareProcessContext(componentImpl& c, Context& ctx) {
     }
 }
 
-void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterChanges* changes) {
+void collectParameterChanges(Context& ctx, vst3::IParameterChanges* changes) {
     if (changes == nullptr) return;
     const int32_t queues = bridge::getParameterChangeCount(changes);
     for (int32_t i = 0; i < queues; ++i) {
@@ -43,126 +43,63 @@ void collectParameterChanges(componentImpl& c, Context& ctx, vst3::IParameterCha
         const vst3::ParamID id = bridge::getParameterId(q);
         const int32_t points = bridge::getPointCount(q);
         for (int32_t j = 0; j < points; ++j) {
-            if (bridge::getPoint(q, j, &c.cSampleOffset, &c.cValue) != vst3::kResultOk) continue;
-            ctx.AddParameterChange({id, c.cValue, c.cSampleOffset});
+            int32_t offset = 0;
+            double value = 0;
+            if (bridge::getPoint(q, j, &offset, &value) != vst3::kResultOk) continue;
+            ctx.AddParameterChange({id, value, offset});
         }
     }
 }
 
-// What applying a block's changes needs, looked up once per block.
-struct changeTargets {
-    changeTargets(componentImpl& c, const Context& ctx)
-        : programs(c.programs.get()),
-          programID(programs != nullptr ? programs->list().ParameterID : 0),
-          params(ctx.Params() != nullptr ? &ctx.Params()->Lookup() : nullptr),
-          automation(c.automation) {}
-
-    factoryPrograms* programs;
-    uint32_t programID;
-    const framework::param::Snapshot* params;
-    AutomationParameterProcessor* automation;  // the processor, if it is one
-};
-
-void applyParameterChange(const changeTargets& t, const ParameterChange& change) {
-    if (t.programs != nullptr && change.ParamID == t.programID) {
-        // A program change loads the program; it is no ordinary value.
-        if (auto index = t.programs->index(change.Value)) t.programs->applyIndex(*index);
-        return;
-    }
-    // ApplyParameterChange's rule with one lookup for both steps.
-    framework::param::Parameter* p = t.params != nullptr ? t.params->Get(change.ParamID) : nullptr;
-    if (p == nullptr || !std::isfinite(change.Value)) return;
-    const double value = std::clamp(change.Value, 0.0, 1.0);
-    p->SetNormalized(value);
-    if (t.automation != nullptr) t.automation->AutomationParameterChanged(change.ParamID, value);
-}
-
-// The stretches of one block. For the whole split the stretch lists stand in
-// the context and the block's lists wait in the component's chunk storage
-// (swapped once, which moves no channel); each stretch rewrites its sub-spans
-// and its transport from the block's. Everything is put back at scope exit,
-// even when the effect fails.
-class blockSplit {
+// What VST3 adds to a block: changes are traced, a program change loads its
+// program, and each stretch's output notes go to the host's list.
+class vst3Hooks {
   public:
-    blockSplit(componentImpl& c, Context& ctx, const vst3::ProcessData& data)
+    vst3Hooks(componentImpl& c, processState& s, const vst3::ProcessData& data)
         : c_(c),
-          ctx_(ctx),
+          s_(s),
+          programs_(c.programs.get()),
+          programID_(programs_ != nullptr ? programs_->list().ParameterID : 0),
           outputEvents_(static_cast<vst3::IEventList*>(data.outputEvents)),
-          fullSamples_(ctx.NumSamples()),
-          transport_(ctx.Transport),
-          views_(ctx.Buses != nullptr),
-          notesOut_(outputEvents_ != nullptr && c.noteOutputBus.has_value()) {
-        swapLists();
-    }
-    ~blockSplit() {
-        ctx_.Transport = transport_;
-        swapLists();
-        ctx_.SetNumSamples(fullSamples_);
-    }
-    blockSplit(const blockSplit&) = delete;
-    blockSplit& operator=(const blockSplit&) = delete;
+          plain_(programs_ == nullptr && c.hostCallObserver == nullptr),
+          notesOut_(outputEvents_ != nullptr && s.noteOutputBus.has_value()) {}
 
-    void run(int64_t start, int64_t end) {
-        ctx_.SetNumSamples(end - start < 1 ? 0 : end - start);
-        if (views_) {
-            framework::process::MultiBusContext& b = *ctx_.Buses;
-            if (!resliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end)) {
-                sliceBusBuffers(b.InputBuses, c_.chunkInputBuses, ctx_.Input, start, end);
-            }
-            if (!resliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end)) {
-                sliceBusBuffers(b.OutputBuses, c_.chunkOutputBuses, ctx_.Output, start, end);
-            }
-        } else {
-            sliceChannels(c_.chunkInput, ctx_.Input, start, end);
-            sliceChannels(c_.chunkOutput, ctx_.Output, start, end);
-        }
-        // Each stretch's adjustment is measured from the block's transport.
-        stretchTransport(ctx_.Transport, transport_, start, ctx_.SampleRate);
-        if (!c_.blockEvents.empty()) publishInputEvents(ctx_, c_.blockEvents, start, end);
-        c_.processor->ProcessAudio(ctx_);
-        if (notesOut_) sendOutputNotes(c_, ctx_, outputEvents_, start);
+    bool TakeChange(const ParameterChange& change) {
+        if (plain_) return false;
+        c_.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
+                 change.Value);
+        if (programs_ == nullptr || change.ParamID != programID_) return false;
+        // A program change loads the program; it is no ordinary value.
+        if (auto index = programs_->index(change.Value)) programs_->applyIndex(*index);
+        return true;
+    }
+    void StretchDone(Context&, int64_t start) {
+        if (notesOut_) sendOutputNotes(s_, outputEvents_, start);
     }
 
   private:
-    void swapLists() {
-        std::swap(ctx_.Input, c_.chunkInput);
-        std::swap(ctx_.Output, c_.chunkOutput);
-        if (views_) {
-            std::swap(ctx_.Buses->InputBuses, c_.chunkInputBuses);
-            std::swap(ctx_.Buses->OutputBuses, c_.chunkOutputBuses);
-        }
-    }
-
     componentImpl& c_;
-    Context& ctx_;
+    processState& s_;
+    factoryPrograms* programs_;
+    uint32_t programID_;
     vst3::IEventList* outputEvents_;
-    int64_t fullSamples_;
-    framework::process::TransportInfo transport_;
-    bool views_;
+    bool plain_;     // neither traced nor programs: every change is ordinary
     bool notesOut_;  // the bus's live active flag is read per stretch
 };
 
-// Changes in offset order: the stretch up to a change's offset runs before
-// it is applied, so every change at one offset lands just before the
-// stretch that starts there. Offsets at or past the block's end apply after
-// its last stretch; negative ones before its first.
-void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessData& data) {
-    const std::span<const ParameterChange> changes = ctx.GetParameterChanges();
-    const int64_t n = ctx.NumSamples();
-    const changeTargets targets(c, ctx);
-    blockSplit stretches(c, ctx, data);
-    int64_t last = 0;
-    for (const ParameterChange& change : changes) {
-        const int64_t o = std::min(change.SampleOffset, n);
-        if (last < o) {
-            stretches.run(last, o);
-            last = o;
+// What the host hears from an instance that cannot process yet.
+void silenceOutputs(const vst3::ProcessData& data) {
+    if (data.symbolicSampleSize != vst3::kSample32 || data.numSamples <= 0) return;
+    if (data.outputs == nullptr) return;
+    const auto n = static_cast<size_t>(data.numSamples);
+    for (int32_t i = 0; i < data.numOutputs; ++i) {
+        const vst3::AudioBusBuffers& bus = data.outputs[i];
+        float** channels = bridge::getChannelBuffers32(&bus);
+        if (channels == nullptr) continue;
+        for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
+            if (channels[ch] != nullptr) std::fill_n(channels[ch], n, 0.0f);
         }
-        c.trace("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset, 0,
-                change.Value);
-        applyParameterChange(targets, change);
     }
-    if (last < n) stretches.run(last, n);
 }
 
 }  // namespace
@@ -170,8 +107,12 @@ void processSampleAccurate(componentImpl& c, Context& ctx, const vst3::ProcessDa
 common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     if (data == nullptr) return errNilProcessData;
     if (!c.isProcessing()) return {};
-    Context* ctx = c.context();
-    if (ctx == nullptr) return errNoProcessConfig;
+    processState* s = c.audioState();
+    if (s == nullptr) {
+        silenceOutputs(*data);
+        return errNoProcessConfig;
+    }
+    Context* ctx = s->ctx.get();
     c.trace("IAudioProcessor.process", data->numSamples, data->numInputs, data->numOutputs);
     if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;
 
@@ -179,19 +120,11 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     ctx->SetNumSamples(data->numSamples);
     updateTransport(ctx->Transport, data->processContext);
     mapAudioBuffers(*ctx, *data);
-    collectInputEvents(c, static_cast<vst3::IEventList*>(data->inputEvents), c.blockEvents);
-    collectParameterChanges(c, *ctx,
+    collectInputEvents(static_cast<vst3::IEventList*>(data->inputEvents), s->blocks.Events());
+    collectParameterChanges(*ctx,
                             static_cast<vst3::IParameterChanges*>(data->inputParameterChanges));
     if (c.programs) c.programs->applyPending(ctx->GetParameterChanges());
-
-    if (ctx->HasParameterChanges()) {
-        ctx->SortParameterChanges();
-        processSampleAccurate(c, *ctx, *data);
-    } else {
-        publishInputEvents(*ctx, c.blockEvents, 0, ctx->NumSamples());
-        c.processor->ProcessAudio(*ctx);
-        sendOutputNotes(c, *ctx, static_cast<vst3::IEventList*>(data->outputEvents), 0);
-    }
+    s->blocks.Run(*ctx, vst3Hooks(c, *s, *data));
     return {};
 }
 

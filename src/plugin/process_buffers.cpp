@@ -1,7 +1,6 @@
 // The host's channel buffers as the effect sees them: whole active buses
-// whose host layout matches, as spans into the host's memory, and their
-// stretches as sub-spans. Nothing is copied and, within the capacities
-// reserved at setup, nothing allocated.
+// whose host layout matches, as spans into the host's memory. Nothing is
+// copied and, within the capacities reserved at setup, nothing allocated.
 #include <algorithm>
 
 #include "bridge/host.hpp"
@@ -40,12 +39,6 @@ void appendAudioBuffers(Channels& list, std::vector<BusBuffers>& views,
     }
 }
 
-std::span<float> sub(std::span<float> channel, int64_t start, int64_t end) {
-    const auto s = static_cast<size_t>(start);
-    const size_t e = std::min(channel.size(), static_cast<size_t>(end));
-    return channel.subspan(s, e - s);
-}
-
 }  // namespace
 
 void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& data) {
@@ -56,29 +49,6 @@ void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& 
     }
     if (data.numOutputs > 0 && data.outputs != nullptr) {
         appendAudioBuffers(ctx.Output, ctx.Buses->OutputBuses, data.outputs, data.numOutputs, n);
-    }
-}
-
-void sliceBusBuffers(std::vector<BusBuffers>& stretch, const std::vector<BusBuffers>& full,
-                     Channels& flat, int64_t start, int64_t end) {
-    flat.clear();
-    for (size_t i = 0; i < full.size() && i < stretch.size(); ++i) {
-        BusBuffers& view = stretch[i];
-        view.BusInfo = full[i].BusInfo;
-        view.Channels.clear();
-        for (const std::span<float> channel : full[i].Channels) {
-            if (static_cast<int64_t>(channel.size()) <= start) continue;
-            const std::span<float> part = sub(channel, start, end);
-            view.Channels.push_back(part);
-            flat.push_back(part);
-        }
-    }
-}
-
-void sliceChannels(const Channels& full, Channels& flat, int64_t start, int64_t end) {
-    flat.clear();
-    for (std::span<float> channel : full) {
-        if (static_cast<int64_t>(channel.size()) > start) flat.push_back(sub(channel, start, end));
     }
 }
 

@@ -1,9 +1,7 @@
-// Note events from the host: converted once per block, then handed to each
-// stretch with offsets relative to its start.
+// Note events from the host, converted once per block for the block runner.
 #include <cmath>
 
 #include "bridge/host.hpp"
-#include "plugin/component.hpp"
 #include "plugin/process_call.hpp"
 
 namespace plugin {
@@ -30,44 +28,29 @@ uint8_t velocityToMIDI(float v) {
     return static_cast<uint8_t>(scaled);
 }
 
-void collectInputEvents(componentImpl& c, vst3::IEventList* list,
-                        std::vector<framework::midi::Event>& out) {
-    out.clear();
+void collectInputEvents(vst3::IEventList* list, framework::process::BlockEvents& out) {
+    out.Clear();
     if (list == nullptr) return;
     const int32_t count = bridge::getEventCount(list);
+    vst3::Event e{};  // the host's out cell, refilled by each getEvent
     for (int32_t i = 0; i < count; ++i) {
-        vst3::Event& e = c.cEvent;
         if (bridge::getEvent(list, i, &e) != vst3::kResultOk) continue;
         switch (bridge::getEventType(&e)) {
             case vst3::kNoteOnEvent: {
                 const vst3::NoteOnEvent* on = bridge::getNoteOnEvent(&e);
-                out.push_back(noteEvent(framework::midi::EventTypeNoteOn, on->channel, on->pitch,
-                                        on->velocity, e.sampleOffset));
+                out.Add(noteEvent(framework::midi::EventTypeNoteOn, on->channel, on->pitch,
+                                  on->velocity, e.sampleOffset));
                 break;
             }
             case vst3::kNoteOffEvent: {
                 const vst3::NoteOffEvent* off = bridge::getNoteOffEvent(&e);
-                out.push_back(noteEvent(framework::midi::EventTypeNoteOff, off->channel, off->pitch,
-                                        off->velocity, e.sampleOffset));
+                out.Add(noteEvent(framework::midi::EventTypeNoteOff, off->channel, off->pitch,
+                                  off->velocity, e.sampleOffset));
                 break;
             }
             default:
                 break;  // other kinds are not offered to effects
         }
-    }
-}
-
-void publishInputEvents(framework::process::Context& ctx,
-                        const std::vector<framework::midi::Event>& events, int64_t start,
-                        int64_t end) {
-    // A block without notes leaves the queue as the call's start cleared it.
-    if (events.empty()) return;
-    // The audio thread owns the queue during the call: no lock.
-    framework::midi::EventQueue& queue = ctx.Events().Input();
-    queue.ClearUnlocked();
-    for (const framework::midi::Event& e : events) {
-        if (e.Offset < start || e.Offset >= end) continue;
-        queue.AddUnlocked(e.ShiftOffset(static_cast<int32_t>(-start)));
     }
 }
 

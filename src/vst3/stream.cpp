@@ -83,9 +83,16 @@ common::Result<std::vector<uint8_t>> StreamWrapper::ReadAll() {
     }
     if (length > MaxStreamSize) return {{}, ErrInvalidLength};
     if (Seek(start.value, SeekSet).err) return readChunked();
-    std::vector<uint8_t> buf(static_cast<size_t>(length));
+    // The size is the stream's claim, not its content: the buffer grows with
+    // what the reads deliver (each step at most doubling it), so a stream
+    // that claims far more than it holds costs no more than it delivers.
+    std::vector<uint8_t> buf;
+    const auto claimed = static_cast<size_t>(length);
     size_t filled = 0;
-    while (filled < buf.size()) {
+    while (filled < claimed) {
+        if (filled == buf.size()) {
+            buf.resize(filled + std::min(claimed - filled, std::max(readChunkSize, filled)));
+        }
         const auto n = Read(std::span<uint8_t>(buf).subspan(filled));
         if (n.err) return {{}, n.err};
         if (n.value == 0) break;

@@ -40,8 +40,9 @@ class StreamWrapper {
     common::Result<int64_t> Tell();
 
     // Every byte from the current position to the end. When the stream tells
-    // its size, one buffer of that size is filled; when it cannot, it is read
-    // in chunks from where it stands.
+    // its size, that many bytes at most are read, into a buffer that grows
+    // with what arrives; when it cannot, it is read in chunks from where it
+    // stands.
     common::Result<std::vector<uint8_t>> ReadAll();
     // The whole buffer, in one host write unless it exceeds a 32-bit count.
     common::Error WriteAll(std::span<const uint8_t> buf);

@@ -240,25 +240,32 @@ struct Reference {
     int position = 0;
 };
 
+// Calls of any length, in one or two channels, or stereo and mono calls in
+// turn (0), all on one instance. (In turn, the block variant's second channel
+// picks up whatever its block held when it was last processed, a matter of
+// no definition; only the first channel is compared there.)
 TEST(Processor, OutputEqualsThePerSampleReferenceAcrossCallsOfAnyLength) {
     const size_t lengths[] = {1, 5, 16, 17, 300, 1000, 3, 256, 31};
     for (dsp::shaper::Path path : {dsp::shaper::Path::plain, dsp::shaper::BestPath()}) {
         for (kind mode : {kind::published, kind::retained}) {
-            for (size_t channels : {1, 2}) {
+            for (size_t channels : {1, 2, 0}) {
                 Harness h(mode, path);
                 h.setPlain(countID, 7);
                 h.setPlain(transitionID, 0.3);
                 h.process({{0}, {0}}, 2, 1);  // bring in the settings
                 Reference ref(mode, 7, h.p->transition());
-                std::vector<std::vector<float>> settle(channels, std::vector<float>{0.0f});
+                std::vector<std::vector<float>> settle(2, std::vector<float>{0.0f});
                 ref.process(settle);
                 uint32_t seed = 10;
+                size_t call = 0;
                 for (size_t n : lengths) {
+                    const size_t now = channels != 0 ? channels : 2 - call++ % 2;
                     std::vector<std::vector<float>> in;
-                    for (size_t c = 0; c < channels; ++c) in.push_back(noise(seed++, n, 3));
-                    const auto out = h.process(in, channels, n);
+                    for (size_t c = 0; c < now; ++c) in.push_back(noise(seed++, n, 3));
+                    const auto out = h.process(in, now, n);
                     ref.process(in);
-                    for (size_t c = 0; c < channels; ++c) {
+                    const size_t compared = channels == 0 && mode == kind::published ? 1 : now;
+                    for (size_t c = 0; c < compared; ++c) {
                         EXPECT_EQ(std::memcmp(out[c].data(), in[c].data(), n * sizeof(float)), 0)
                             << "reproduce: path " << dsp::shaper::Name(path) << " mode "
                             << int(mode) << " channels " << channels << " call length " << n
@@ -266,6 +273,34 @@ TEST(Processor, OutputEqualsThePerSampleReferenceAcrossCallsOfAnyLength) {
                     }
                 }
             }
+        }
+    }
+}
+
+// Settings that change between calls (a new count restarts the filters, a
+// new transition keeps their state) reach the vectorised path's kept state
+// exactly as the plain path's.
+TEST(Processor, VectorisedPathFollowsSettingChangesLikeThePlainPath) {
+    struct Step {
+        double count, transition;
+        size_t length;
+    };
+    const Step steps[] = {{16, 0.01, 300}, {16, 0.2, 64},  {16, 0.3, 7},     {5, 0.3, 512},
+                          {5, 0.9, 33},    {32, 0.9, 100}, {32, 0.05, 1000}, {1, 0.05, 40}};
+    for (kind mode : {kind::published, kind::retained}) {
+        Harness plain(mode, dsp::shaper::Path::plain), fast(mode);
+        uint32_t seed = 40;
+        for (const Step& st : steps) {
+            for (Harness* h : {&plain, &fast}) {
+                h->setPlain(countID, st.count);
+                h->setPlain(transitionID, st.transition);
+                h->p->AutomationParameterChanged(transitionID, st.transition);
+            }
+            const std::vector<std::vector<float>> in = {noise(seed, st.length, 2),
+                                                        noise(seed + 1, st.length, 2)};
+            seed += 2;
+            EXPECT_EQ(plain.process(in, 2, st.length), fast.process(in, 2, st.length))
+                << "mode " << int(mode) << " count " << st.count << " transition " << st.transition;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "host/stereo_effect.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/programs.hpp"
 #include "plugin/wrapper.hpp"
@@ -33,16 +34,16 @@ TEST(BusArrangement, FollowsTheChannelCount) {
     }
 }
 
-TEST(ComponentContext, FirstContextHasNoBusViewsAndDefaultSizes) {
+TEST(ComponentContext, NothingIsBuiltBeforeTheFirstSetup) {
     componentImpl c(probe::NewFullProcessor());
-    framework::process::Context* ctx = c.context();
-    ASSERT_NE(ctx, nullptr);
-    EXPECT_EQ(ctx->Buses, nullptr);
-    EXPECT_EQ(ctx->ParameterChangeCapacity(), 8192u);
-    EXPECT_EQ(ctx->WorkBuffer().size(), 8192u);
+    EXPECT_EQ(c.context(), nullptr);
     EXPECT_EQ(c.sampleRate(), 0);
     EXPECT_FALSE(c.isProcessing());
+    EXPECT_TRUE(c.SetActive(false).ok()) << "deactivation without a context";
 }
+
+// Reads the context's scratch buffers, so it gets them.
+class scratchEffect : public testhost::StereoEffect, public plugin::ScratchBufferUser {};
 
 TEST(ComponentContext, SetupSizesTheContextFromTheMaximumBlock) {
     struct Case {
@@ -50,13 +51,19 @@ TEST(ComponentContext, SetupSizesTheContextFromTheMaximumBlock) {
         size_t changes, scratch;
     };
     const Case cases[] = {{64, 128, 64}, {100000, 16384, 100000}, {0, 16384, 100000}};
-    componentImpl c(probe::NewFullProcessor());
+    componentImpl c(std::make_unique<scratchEffect>());
+    componentImpl unused(probe::NewFullProcessor());
     for (const Case& k : cases) {
         const vst3::ProcessSetup s = setupOf(k.maxBlock);
         ASSERT_TRUE(c.SetupProcessing(&s).ok()) << k.maxBlock;
+        ASSERT_TRUE(unused.SetupProcessing(&s).ok()) << k.maxBlock;
         framework::process::Context* ctx = c.context();
         EXPECT_EQ(ctx->ParameterChangeCapacity(), k.changes) << k.maxBlock;
         EXPECT_EQ(ctx->WorkBuffer().size(), k.scratch) << k.maxBlock;
+        EXPECT_EQ(ctx->TempBuffer().size(), k.scratch) << k.maxBlock;
+        EXPECT_EQ(unused.context()->ParameterChangeCapacity(), k.changes) << k.maxBlock;
+        EXPECT_TRUE(unused.context()->WorkBuffer().empty()) << "an effect without scratch";
+        EXPECT_TRUE(unused.context()->TempBuffer().empty());
         EXPECT_EQ(c.sampleRate(), 48000);
     }
 }
@@ -73,30 +80,32 @@ TEST(ComponentContext, SetupBuildsOneViewPerAudioBusAndSizesOutputEvents) {
     EXPECT_EQ(ctx->Buses->OutputBuses[2].BusInfo->Name, "Aux8");
     EXPECT_TRUE(ctx->Buses->OutputBuses[2].Channels.empty());
     EXPECT_GE(ctx->Output.capacity(), 13u);
-    EXPECT_GE(c.chunkOutput.capacity(), 13u);
-    EXPECT_EQ(c.chunkOutputBuses.size(), 3u);
-    EXPECT_EQ(c.chunkInputBuses.size(), 1u);
-    ASSERT_TRUE(c.noteOutputBus.has_value());
-    EXPECT_EQ(c.noteOutputBus->Name, "Notes");
-    EXPECT_GE(c.outputEvents.capacity(), 500u);
+    const plugin::processState& state = *c.audioState();
+    ASSERT_TRUE(state.noteOutputBus.has_value());
+    EXPECT_EQ(state.noteOutputBus->Name, "Notes");
+    EXPECT_GE(state.outputEvents.capacity(), 500u);
     EXPECT_GE(ctx->Events().Output().Capacity(), 500u);
     probe::TheControl().outputEventCapacity = 0;
 
     componentImpl plain(probe::NewPlainProcessor());
     ASSERT_TRUE(plain.SetupProcessing(&s).ok());
-    EXPECT_FALSE(plain.noteOutputBus.has_value());
+    EXPECT_FALSE(plain.audioState()->noteOutputBus.has_value());
 }
 
 TEST(ComponentContext, FailedSetupKeepsTheOldContext) {
     componentImpl c(probe::NewFullProcessor());
+    const vst3::ProcessSetup good = setupOf(128);
+    ASSERT_TRUE(c.SetupProcessing(&good).ok());
     framework::process::Context* first = c.context();
     probe::TheControl().failInitialize = true;
-    const vst3::ProcessSetup s = setupOf(64);
+    vst3::ProcessSetup s = setupOf(64);
+    s.sampleRate = 96000;
     const common::Error err = c.SetupProcessing(&s);
     probe::TheControl().failInitialize = false;
     EXPECT_EQ(err.message(), "setup processing: initialize processor: probe: initialize refused");
     EXPECT_EQ(c.context(), first);
-    EXPECT_EQ(c.currentMaxBlockSize(), 64);
+    EXPECT_EQ(c.currentMaxBlockSize(), 128);
+    EXPECT_EQ(c.sampleRate(), 48000);
     EXPECT_EQ(c.SetupProcessing(nullptr).message(), "setup processing: nil process setup");
 }
 

@@ -127,7 +127,7 @@ TEST_F(Lifecycle, SetupProcessingInitialisesWithTheHostsRateAndBlock) {
         {512, 96000, false, vst3::kResultOk, 512},
         {-4, 22050, false, vst3::kResultOk, 512},     // so does a negative one
         {256, 48000, true, vst3::kResultFalse, 256},  // refused by the processor
-        {0, 44100, false, vst3::kResultOk, 256},      // the refused setup's block stays
+        {0, 44100, false, vst3::kResultOk, 512},      // ... which changed nothing
     };
     for (const Step& s : steps) {
         control_->failInitialize = s.failInit;
@@ -138,6 +138,45 @@ TEST_F(Lifecycle, SetupProcessingInitialisesWithTheHostsRateAndBlock) {
     const int calls = control_->initializeCalls.load();
     EXPECT_EQ(audio_->lpVtbl->setupProcessing(audio_, nullptr), vst3::kResultFalse);
     EXPECT_EQ(control_->initializeCalls.load(), calls);
+}
+
+TEST_F(Lifecycle, SetupProcessingRefusedWhereTheHostMayNotCallItChangesNothing) {
+    struct Case {
+        const char* name;
+        bool active, processing;
+        int32_t sampleSize;
+        bool failInit;
+        bool reachesProcessor;
+    };
+    const Case cases[] = {
+        {"while active", true, false, vst3::kSample32, false, false},
+        {"while processing", false, true, vst3::kSample32, false, false},
+        {"active and processing", true, true, vst3::kSample32, false, false},
+        {"64-bit samples", false, false, vst3::kSample64, false, false},
+        {"unknown sample size", false, false, 99, false, false},
+        {"refused by the processor", false, false, vst3::kSample32, true, true},
+    };
+    ASSERT_EQ(setup(512, 44100), vst3::kResultOk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.active) {
+            ASSERT_EQ(comp_->lpVtbl->setActive(comp_, 1), vst3::kResultOk);
+        }
+        if (c.processing) {
+            ASSERT_EQ(audio_->lpVtbl->setProcessing(audio_, 1), vst3::kResultOk);
+        }
+        control_->failInitialize = c.failInit;
+        const int calls = control_->initializeCalls.load();
+        vst3::ProcessSetup s{vst3::kRealtime, c.sampleSize, 1 << 20, 96000};
+        EXPECT_EQ(audio_->lpVtbl->setupProcessing(audio_, &s), vst3::kResultFalse);
+        EXPECT_EQ(control_->initializeCalls.load(), calls + (c.reachesProcessor ? 1 : 0));
+        control_->failInitialize = false;
+        EXPECT_EQ(audio_->lpVtbl->setProcessing(audio_, 0), vst3::kResultOk);
+        EXPECT_EQ(comp_->lpVtbl->setActive(comp_, 0), vst3::kResultOk);
+        // 0 keeps the maximum of the last setup that succeeded.
+        ASSERT_EQ(setup(0, 44100), vst3::kResultOk);
+        EXPECT_EQ(control_->lastBlock.load(), 512);
+    }
 }
 
 TEST_F(Lifecycle, TerminateRunsOnceAfterItSucceeds) {

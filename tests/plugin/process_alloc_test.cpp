@@ -52,9 +52,6 @@ TEST(ProcessCall, AllocatesNothingAcrossSplitsEventsAndPrograms) {
         Block b(512);
         fill(b);
         vst3::ProcessData* data = b.get();
-        ASSERT_EQ(inst->process(data), vst3::kResultOk);  // the first call with events grows
-        b.outEvents.events.clear();
-
         long allocations = 0;
         for (int call = 0; call < 50; ++call) {
             // A controller selection left for the audio thread.
@@ -73,6 +70,37 @@ TEST(ProcessCall, AllocatesNothingAcrossSplitsEventsAndPrograms) {
         }
         inst->Stop();
     }
+}
+
+// 20,000 notes in descending order in one block: kept as far as the room
+// set up for them goes, put in order without allocating.
+TEST(ProcessCall, AllocatesNothingForAFloodOfUnsortedNotes) {
+    auto inst = testhost::Instance::Create(testhost::kRecorder);
+    ASSERT_NO_FATAL_FAILURE(inst->Start(48000, 512));
+    testhost::Recorder* rec = testhost::RecorderOf(inst->c);
+    Block b(512);
+    constexpr int kNotes = 20000;
+    for (int i = 0; i < kNotes; ++i) {
+        const int32_t offset = (kNotes - 1 - i) * 512 / kNotes;
+        b.events.events.push_back(vst3host::EventList::NoteOn(offset, 0, i % 128, 0.5f));
+    }
+    b.changes.add(0, {{256, 0.5}});
+    vst3::ProcessData* data = b.get();
+    testalloc::AllocationCount n;
+    const vst3::tresult r = inst->process(data);
+    const long allocations = n.count();
+    ASSERT_EQ(r, vst3::kResultOk);
+    EXPECT_EQ(allocations, 0);
+    ASSERT_EQ(rec->stretchCount, 2u);
+    // The first 512 in host order are kept: offsets 498 to 511, all after
+    // the change, and they arrive in offset order.
+    EXPECT_EQ(rec->stretches[0].eventCount, 0u);
+    ASSERT_EQ(rec->stretches[1].eventCount, testhost::Recorder::kMaxEvents);
+    for (size_t i = 1; i < rec->stretches[1].eventCount; ++i) {
+        EXPECT_LE(rec->stretches[1].events[i - 1].Offset, rec->stretches[1].events[i].Offset);
+    }
+    EXPECT_EQ(rec->stretches[1].events[0].Offset, 498 - 256);
+    inst->Stop();
 }
 
 }  // namespace

@@ -58,4 +58,35 @@ TEST(ControllerAndAudioThreads, ShareAnInstanceWithoutRaces) {
     }
 }
 
+// Setups may come only while inactive: quick ones from a careless host during
+// process calls are refused and leave the context the audio thread reads alone.
+TEST(SetupDuringProcessing, IsRefusedAndLeavesTheAudioThreadItsContext) {
+    for (auto cls : {testhost::kRecorder, testhost::kMorvane}) {
+        SCOPED_TRACE(cls);
+        auto inst = testhost::Instance::Create(cls);
+        ASSERT_NO_FATAL_FAILURE(inst->Start(48000, 256));
+        std::atomic<bool> done{false};
+        std::atomic<int> audioFailures{0}, blocks{0};
+        std::thread audio([&] {
+            testhost::Block b(256);
+            b.changes.add(0, {{0, 0.2}, {64, 0.9}});
+            vst3::ProcessData* data = b.get();
+            while (!done.load() || blocks.load() < 100) {
+                if (inst->process(data) != vst3::kResultOk) audioFailures++;
+                blocks++;
+            }
+        });
+        int accepted = 0;
+        for (int i = 0; i < 400; ++i) {
+            vst3::ProcessSetup s{vst3::kRealtime, vst3::kSample32, 64 << (i % 4), 44100.0 + i};
+            accepted += inst->a->lpVtbl->setupProcessing(inst->a, &s) != vst3::kResultFalse;
+        }
+        done = true;
+        audio.join();
+        EXPECT_EQ(accepted, 0);
+        EXPECT_EQ(audioFailures.load(), 0);
+        inst->Stop();
+    }
+}
+
 }  // namespace

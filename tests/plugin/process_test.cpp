@@ -47,6 +47,44 @@ TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
     EXPECT_EQ(b.out[0][0], -1);
 }
 
+TEST(ProcessBeforeSetup, WritesSilenceAndAnswersFalse) {
+    struct Case {
+        const char* name;
+        testhost::TestClass cls;
+        double rate;          // of the one setup tried
+        int32_t sampleSize;   // -1 for no setup at all
+        vst3::tresult setup;  // its answer
+    };
+    const Case cases[] = {
+        {"never set up", testhost::kRecorder, 0, -1, vst3::kResultOk},
+        {"setup refused for 64-bit samples", testhost::kRecorder, 48000, vst3::kSample64,
+         vst3::kResultFalse},
+        {"setup refused for a NaN rate", testhost::kMorvane,
+         std::numeric_limits<double>::quiet_NaN(), vst3::kSample32, vst3::kResultFalse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto inst = Instance::Create(c.cls);
+        ASSERT_EQ(inst->c->lpVtbl->initialize(inst->c, nullptr), vst3::kResultOk);
+        if (c.sampleSize >= 0) {
+            vst3::ProcessSetup s{vst3::kRealtime, c.sampleSize, 1 << 20, c.rate};
+            ASSERT_EQ(inst->a->lpVtbl->setupProcessing(inst->a, &s), c.setup);
+        }
+        ASSERT_EQ(inst->c->lpVtbl->setActive(inst->c, 1), vst3::kResultOk);
+        ASSERT_EQ(inst->setProcessing(true), vst3::kResultOk);
+        Block b(32);
+        b.changes.add(kGain, {{4, 0.5}});
+        EXPECT_EQ(inst->process(b.get()), vst3::kResultFalse);
+        for (const auto& channel : b.out) {
+            EXPECT_EQ(channel, std::vector<float>(32, 0.0f)) << "the host's buffers must be silent";
+        }
+        if (c.cls == testhost::kRecorder) {
+            EXPECT_EQ(testhost::RecorderOf(inst->c)->stretchCount, 0u);
+        }
+        inst->Stop();
+    }
+}
+
 struct Point {
     uint32_t id;
     int32_t offset;
@@ -220,6 +258,17 @@ TEST_F(ProcessCall, EachStretchSeesTheTransportFromItsOwnStart) {
     EXPECT_EQ(rec->stretches[1].transport.ContinuousTimeSamples, 0);
     EXPECT_EQ(rec->stretches[1].transport.SamplesToNextClock, 0);
     EXPECT_EQ(rec->stretches[1].transport.TimeSigNumerator, 0);
+
+    // Near the end of time a stretch's position stops at the largest one.
+    rec->clear();
+    b.transport.state = vst3::kPlaying | vst3::kContTimeValid;
+    b.transport.projectTimeSamples = std::numeric_limits<int64_t>::max() - 5;
+    b.transport.continousTimeSamples = std::numeric_limits<int64_t>::max() - 20;
+    ASSERT_EQ(inst->process(b.get()), vst3::kResultOk);
+    ASSERT_EQ(rec->stretchCount, 2u);
+    EXPECT_EQ(rec->stretches[1].transport.ProjectTimeSamples, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(rec->stretches[1].transport.ContinuousTimeSamples,
+              std::numeric_limits<int64_t>::max() - 4);
 
     // No transport at all: every field zero.
     rec->clear();

@@ -4,6 +4,8 @@
 // changes and editor state of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -229,6 +231,14 @@ TEST_P(SaturatorState, RefusedLoadsLeaveTheStateAsItWas) {
              Bytes sec = section(mode(), 0);
              sec.push_back(0);
              s.bytes = chunk(2, {{0, 0.25}}, sec);
+         }},
+        {"a NaN value after a good one",
+         [this](MemoryStream& s) {
+             s.bytes = chunk(2, {{0, 0.25}, {1, std::nan("")}}, section(mode(), 0));
+         }},
+        {"an infinite value",
+         [this](MemoryStream& s) {
+             s.bytes = chunk(2, {{1, -HUGE_VAL}}, section(mode(), 0));
          }},
     };
     for (const StreamCase& c : cases) {

@@ -1,5 +1,6 @@
 #include "dsp/hilbert/designer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -59,12 +60,22 @@ transitionParam computeTransitionParam(double transition) {
     return {k, q};
 }
 
+// sin(c (2m + 1) pi / N) and cos(c 2m pi / N).
+double seriesSine(int c, int m, int order) {
+    return std::sin(static_cast<double>(c * (2 * m + 1)) * kPi / order);
+}
+double seriesCosine(int c, int m, int order) {
+    return std::cos(static_cast<double>(c * 2 * m) * kPi / order);
+}
+
+double sign(int m) {
+    return m % 2 == 0 ? 1.0 : -1.0;
+}
+
 double computeACCNum(PowerCache& powers, int c, int order) {
     double sum = 0;
     for (int m = 0;; ++m) {
-        const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double angle = static_cast<double>(c * (2 * m + 1)) * kPi / order;
-        const double term = sign * powers.numerator(m) * std::sin(angle);
+        const double term = sign(m) * powers.numerator(m) * seriesSine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
@@ -73,19 +84,15 @@ double computeACCNum(PowerCache& powers, int c, int order) {
 double computeACCDen(PowerCache& powers, int c, int order) {
     double sum = 0;
     for (int m = 1;; ++m) {
-        const double sign = (m % 2 == 0) ? 1.0 : -1.0;
-        const double angle = static_cast<double>(c * 2 * m) * kPi / order;
-        const double term = sign * powers.denominator(m) * std::cos(angle);
+        const double term = sign(m) * powers.denominator(m) * seriesCosine(c, m, order);
         sum += term;
         if (std::fabs(term) <= kNegligible) return sum;
     }
 }
 
-double computeCoefficient(PowerCache& powers, const transitionParam& p, int index, int order) {
-    const int c = index + 1;
-    const double num = computeACCNum(powers, c, order);
-    const double den = computeACCDen(powers, c, order);
-    const double ratio = std::pow(p.q, 0.25) * num;
+// A coefficient from its two series; quarter is q^0.25.
+double coefficientFrom(double num, double den, const transitionParam& p, double quarter) {
+    const double ratio = quarter * num;
     const double half = 0.5 + den;
     const double w = (ratio * ratio) / (half * half);
     const double x = std::sqrt((1 - w * p.k) * (1 - w / p.k)) / (1 + w);
@@ -106,8 +113,12 @@ void design(std::span<double> dst, double transition) {
     const transitionParam p = computeTransitionParam(transition);
     const int order = 2 * static_cast<int>(dst.size()) + 1;
     PowerCache powers(p.q);
+    // The same for every coefficient, so computed once.
+    const double quarter = std::pow(p.q, 0.25);
     for (size_t i = 0; i < dst.size(); ++i) {
-        dst[i] = computeCoefficient(powers, p, static_cast<int>(i), order);
+        const int c = static_cast<int>(i) + 1;
+        dst[i] = coefficientFrom(computeACCNum(powers, c, order), computeACCDen(powers, c, order),
+                                 p, quarter);
     }
 }
 
@@ -127,6 +138,60 @@ common::Error DesignCoefficientsTo(std::span<double> dst, double transition) {
         return err;
     }
     design(dst, transition);
+    return {};
+}
+
+common::Error Designer::DesignTo(std::span<double> dst, double transition) {
+    if (common::Error err = validateDesignParams(static_cast<long long>(dst.size()), transition)) {
+        return err;
+    }
+    const transitionParam p = computeTransitionParam(transition);
+    // Each series' powers with their signs, up to the first that is
+    // negligible on its own: with |sin| and |cos| at most 1 every series has
+    // stopped by then.
+    double numPowers[kTerms], denPowers[kTerms];
+    int numTerms = 0, denTerms = 1;
+    while (numTerms < kTerms) {
+        numPowers[numTerms] = sign(numTerms) * std::pow(p.q, numTerms * (numTerms + 1));
+        if (std::fabs(numPowers[numTerms++]) <= kNegligible) break;
+    }
+    while (denTerms < kTerms) {
+        denPowers[denTerms] = sign(denTerms) * std::pow(p.q, denTerms * denTerms);
+        if (std::fabs(denPowers[denTerms++]) <= kNegligible) break;
+    }
+    const bool fits = std::fabs(numPowers[numTerms - 1]) <= kNegligible &&
+                      std::fabs(denPowers[denTerms - 1]) <= kNegligible;
+    if (dst.size() > static_cast<size_t>(kCount) || !fits) {
+        design(dst, transition);
+        return {};
+    }
+    const int n = static_cast<int>(dst.size());
+    const int order = 2 * n + 1;
+    if (order != order_) {
+        order_ = order;
+        terms_ = 0;
+    }
+    for (const int needed = std::max(numTerms, denTerms); terms_ < needed; ++terms_) {
+        for (int c = 1; c <= n; ++c) {
+            sines_[c - 1][terms_] = seriesSine(c, terms_, order);
+            cosines_[c - 1][terms_] = seriesCosine(c, terms_, order);
+        }
+    }
+    const double quarter = std::pow(p.q, 0.25);
+    for (int c = 1; c <= n; ++c) {
+        double num = 0, den = 0;
+        for (int m = 0;; ++m) {
+            const double term = numPowers[m] * sines_[c - 1][m];
+            num += term;
+            if (std::fabs(term) <= kNegligible) break;
+        }
+        for (int m = 1;; ++m) {
+            const double term = denPowers[m] * cosines_[c - 1][m];
+            den += term;
+            if (std::fabs(term) <= kNegligible) break;
+        }
+        dst[c - 1] = coefficientFrom(num, den, p, quarter);
+    }
     return {};
 }
 

@@ -31,6 +31,9 @@ struct alignas(32) Lanes {
     alignas(16) double A2[2];
     alignas(16) double d0[2];
     alignas(16) double d1[2];
+    // Scratch of the steady loop for many sections: each chain's stage
+    // outputs of the last two steps ([row][chain][stage][lane]).
+    alignas(32) double rows[2][2][kMaxStages][4];
     int stages = 0;         // sections per chain, rounded up
     bool oddCount = false;  // last stage's chain-1 lanes pass through
 };

@@ -129,22 +129,56 @@ float ProcessSample(Shape shape, const Channel& channel, float x) {
 
 void Run(Path path, Shape shape, std::span<const Channel> channels, const float* const* in,
          float* const* out, int frames) {
+    Pipeline pipeline;
+    pipeline.Run(path, shape, channels, in, out, frames);
+    pipeline.Release();
+}
+
+void Pipeline::Run(Path path, Shape shape, std::span<const Channel> channels,
+                   const float* const* in, float* const* out, int frames) {
     if (frames <= 0) return;
     if (path == Path::plain || !Supported(path) || !lanesFit(channels)) {
+        Release();
         runPlain(shape, channels, in, out, frames);
         return;
     }
     const bool retained = shape == Shape::retained;
-    Lanes lanes;
-    pack(lanes, channels, retained);
+    const bool same = held_ == channels.size() && retained == retained_ &&
+                      channels_[0].up == channels[0].up &&
+                      (held_ < 2 || channels_[1].up == channels[1].up);
+    if (!same) {
+        Release();
+        pack(lanes_, channels, retained);
+        held_ = channels.size();
+        retained_ = retained;
+        for (size_t c = 0; c < held_; ++c) channels_[c] = channels[c];
+    }
     const float* const laneIn[2] = {in[0], channels.size() > 1 ? in[1] : nullptr};
     float* const laneOut[2] = {out[0], channels.size() > 1 ? out[1] : nullptr};
     if (path == Path::avx2) {
-        runWavefrontAVX2(lanes, retained, laneIn, laneOut, frames);
+        runWavefrontAVX2(lanes_, retained, laneIn, laneOut, frames);
     } else {
-        runWavefrontSSE2(lanes, retained, laneIn, laneOut, frames);
+        runWavefrontSSE2(lanes_, retained, laneIn, laneOut, frames);
     }
-    unpack(lanes, channels, retained);
+}
+
+void Pipeline::UpdateCoefficients(std::span<const double> coefficients) {
+    if (held_ == 0) return;
+    const int n = static_cast<int>(coefficients.size());
+    for (int j = 0; j < lanes_.stages; ++j) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const int index = 2 * j + lane / 2;
+            if (static_cast<size_t>(lane % 2) >= held_ || index >= n) continue;
+            lanes_.up[j].coefficient[lane] = coefficients[index];
+            lanes_.down[j].coefficient[lane] = coefficients[index];
+        }
+    }
+}
+
+void Pipeline::Release() {
+    if (held_ == 0) return;
+    unpack(lanes_, {channels_, held_}, retained_);
+    held_ = 0;
 }
 
 }  // namespace dsp::shaper

@@ -11,6 +11,7 @@
 
 #include "dsp/biquad/section.hpp"
 #include "dsp/resample/allpass2x.hpp"
+#include "dsp/shaper/lanes.hpp"
 
 namespace dsp::shaper {
 
@@ -39,5 +40,28 @@ float ProcessSample(Shape shape, const Channel& channel, float x);
 // the plain path. Allocates nothing.
 void Run(Path path, Shape shape, std::span<const Channel> channels, const float* const* in,
          float* const* out, int frames);
+
+// The same, keeping the vectorised state between calls: laying the channels'
+// sections out for the kernels and back costs about as much as a few dozen
+// samples, so a caller that runs the same channels call after call keeps
+// them laid out here. While it holds them, the channels' own section state
+// is stale: Release() writes it back (before the sections are read, reset or
+// given a new count); Discard() drops it (when they are reset anyway).
+class Pipeline {
+  public:
+    void Run(Path path, Shape shape, std::span<const Channel> channels, const float* const* in,
+             float* const* out, int frames);
+    void Release();
+    void Discard() { held_ = 0; }
+    // New coefficients for the same number of sections (the state stays), as
+    // the channels' resamplers take them from setCoefficients.
+    void UpdateCoefficients(std::span<const double> coefficients);
+
+  private:
+    Lanes lanes_;
+    Channel channels_[2];
+    size_t held_ = 0;  // channels laid out in lanes_; 0 when none
+    bool retained_ = false;
+};
 
 }  // namespace dsp::shaper

@@ -20,6 +20,7 @@ namespace dsp::shaper {
 namespace {
 
 #define MORVANE_INLINE inline __attribute__((always_inline))
+#define MORVANE_LAMBDA_INLINE __attribute__((always_inline))
 
 // y = a (x - previousOutput) + previousInput, rounded to float.
 template <class V>
@@ -176,61 +177,101 @@ struct RetainedShaping {
 template <class V, bool Retained>
 using Shaping = std::conditional_t<Retained, RetainedShaping<V>, PublishedShaping<V>>;
 
-// Steps s to end - 1 with S sections per chain; stage g (0..depth-1) works
-// on sample s - g. Partial steps (the pipeline filling at a call's start and
-// draining at its end) run only the stages whose sample lies within the call's
-// `frames`; full steps run every stage without a test. The sections' state
-// stays in memory (there are too many for the registers): each stage loads
-// its predecessor's last output, which is also the next stage's subtrahend,
-// so a section costs one load, its three operations, the rounding and two
-// stores.
-template <class V, class W, int S, bool Partial>
-void memorySteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
-                 int frames, bool stereo) {
-    using T = typename V::T;
-    constexpr int depth = 2 * S + W::kStages;
+// Stage G alone (0..depth-1) on sample s - G, its state in memory: the
+// upsampler's sections 0..S-1, the waveshaping stages, the downsampler's.
+template <class V, class W, int S, int G>
+MORVANE_INLINE void stageAt(Lanes& l, W& w, const float* const in[2], float* const out[2], int s,
+                            bool stereo) {
     constexpr int downFrom = S + W::kStages;
-    const bool odd = l.oddCount;
-    StageLanes* const up = l.up;
-    StageLanes* const down = l.down;
-    for (; s < end; ++s) {
-        // Stage g is busy when its sample s - g is one of this call's.
-        const auto busy = [=](int g) { return !Partial || (g <= s && s - g < frames); };
-        T prevOut = V::load(down[S - 1].previousOutput);
-#pragma GCC unroll 16
-        for (int j = S - 1; j >= 0; --j) {
-            const T x = j == 0 ? w.shaped : V::load(down[j - 1].previousOutput);
-            if (busy(downFrom + j)) {
-                T y = section<V>(down[j], x, V::load(down[j].previousInput), prevOut);
-                if (j == S - 1) y = V::keepChain1(y, x, odd);
-                V::store(down[j].previousInput, x);
-                V::store(down[j].previousOutput, y);
-                if (j == S - 1) V::storeOutput(out, s - depth + 1, y, stereo);
-            }
-            prevOut = x;
+    if constexpr (G >= downFrom) {
+        constexpr int j = G - downFrom;
+        typename V::T x = w.shaped;
+        if constexpr (j > 0) x = V::load(l.down[j - 1].previousOutput);
+        if constexpr (j == S - 1) {
+            V::storeOutput(out, s - G, lastStage<V>(l.down[j], x, l.oddCount), stereo);
+        } else {
+            stage<V>(l.down[j], x);
         }
-        w.run(V::load(up[S - 1].previousOutput), [=](int i) { return busy(S + i); });
-        prevOut = V::load(up[S - 1].previousOutput);
-#pragma GCC unroll 16
-        for (int j = S - 1; j >= 0; --j) {
-            const T x = j == 0 ? (busy(0) ? V::input(in, s, stereo) : prevOut)
-                               : V::load(up[j - 1].previousOutput);
-            if (busy(j)) {
-                T y = section<V>(up[j], x, V::load(up[j].previousInput), prevOut);
-                if (j == S - 1) y = V::keepChain1(y, x, odd);
-                V::store(up[j].previousInput, x);
-                V::store(up[j].previousOutput, y);
-            }
-            prevOut = x;
+    } else if constexpr (G >= S) {
+        w.run(V::load(l.up[S - 1].previousOutput), [](int i) { return i == G - S; });
+    } else {
+        typename V::T x;
+        if constexpr (G == 0) {
+            x = V::input(in, s, stereo);
+        } else {
+            x = V::load(l.up[G - 1].previousOutput);
         }
+        if constexpr (G == S - 1) {
+            lastStage<V>(l.up[G], x, l.oddCount);
+        } else {
+            stage<V>(l.up[G], x);
+        }
+    }
+}
+
+// One step of the pipeline filling or draining: stages hi down to lo (the
+// ones whose sample lies within the call), entered at hi, with no test for
+// the stages outside.
+template <class V, class W, int S>
+void partialStep(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int lo,
+                 int hi, bool stereo) {
+    constexpr int depth = 2 * S + W::kStages;
+    static_assert(depth <= 36, "more stages than the cases below");
+    switch (hi) {
+#define MORVANE_STAGE(g)                                   \
+    case g:                                                \
+        if constexpr (g < depth) {                         \
+            stageAt<V, W, S, g>(l, w, in, out, s, stereo); \
+            if (lo == g) return;                           \
+        }                                                  \
+        [[fallthrough]];
+        MORVANE_STAGE(35)
+        MORVANE_STAGE(34)
+        MORVANE_STAGE(33)
+        MORVANE_STAGE(32)
+        MORVANE_STAGE(31)
+        MORVANE_STAGE(30)
+        MORVANE_STAGE(29)
+        MORVANE_STAGE(28)
+        MORVANE_STAGE(27)
+        MORVANE_STAGE(26)
+        MORVANE_STAGE(25)
+        MORVANE_STAGE(24)
+        MORVANE_STAGE(23)
+        MORVANE_STAGE(22)
+        MORVANE_STAGE(21)
+        MORVANE_STAGE(20)
+        MORVANE_STAGE(19)
+        MORVANE_STAGE(18)
+        MORVANE_STAGE(17)
+        MORVANE_STAGE(16)
+        MORVANE_STAGE(15)
+        MORVANE_STAGE(14)
+        MORVANE_STAGE(13)
+        MORVANE_STAGE(12)
+        MORVANE_STAGE(11)
+        MORVANE_STAGE(10)
+        MORVANE_STAGE(9)
+        MORVANE_STAGE(8)
+        MORVANE_STAGE(7)
+        MORVANE_STAGE(6)
+        MORVANE_STAGE(5)
+        MORVANE_STAGE(4)
+        MORVANE_STAGE(3)
+        MORVANE_STAGE(2)
+        MORVANE_STAGE(1)
+        MORVANE_STAGE(0)
+#undef MORVANE_STAGE
+        default:
+            break;
     }
 }
 
 // Every stage busy, S stages per chain: the sections' state stays in
 // registers from the first full step to the last.
 template <class V, class W, int S>
-void registerSteps(Lanes& l, W& w, const float* const in[2], float* const out[2], int s, int end,
-                   bool stereo) {
+W registerSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, int end,
+                bool stereo) {
     using T = typename V::T;
     constexpr int depth = 2 * S + W::kStages;
     const bool odd = l.oddCount;
@@ -270,6 +311,95 @@ void registerSteps(Lanes& l, W& w, const float* const in[2], float* const out[2]
         V::store(l.down[j].previousInput, downIn[j]);
         V::store(l.down[j].previousOutput, downOut[j]);
     }
+    return w;
+}
+
+// Every stage busy, more stages than registers: each chain's outputs of the
+// last two steps in two rows that swap roles every step. A stage reads its
+// predecessor's output of the step before (its input, which is also the
+// next stage's subtrahend, so loaded once) and of the step before that (its
+// previous input), and its own of the step before; it writes only its own
+// entry of the current row. So a section costs one load, its three
+// operations, the rounding and one store. The sections' state goes into the
+// rows at the start and back at the end.
+template <class V, class W, int S>
+W rowSteps(Lanes& l, W w, const float* const in[2], float* const out[2], int s, int end,
+           bool stereo) {
+    using T = typename V::T;
+    constexpr int depth = 2 * S + W::kStages;
+    const bool odd = l.oddCount;
+    const float* const input[2] = {in[0], in[1]};
+    float* const output[2] = {out[0], out[1]};
+    StageLanes* const up = l.up;
+    StageLanes* const down = l.down;
+    // [0] is the up chain, [1] the down chain; `last` holds the outputs of
+    // step s - 1, `older` those of step s - 2 until this step replaces them.
+    // In memory on purpose: there are more than the registers hold.
+    double(*last)[kMaxStages][4] = l.rows[0];
+    double(*older)[kMaxStages][4] = l.rows[1];
+#pragma GCC unroll 16
+    for (int j = 0; j < S; ++j) {
+        V::store(last[0][j], V::load(up[j].previousOutput));
+        V::store(last[1][j], V::load(down[j].previousOutput));
+        if (j > 0) {
+            V::store(older[0][j - 1], V::load(up[j].previousInput));
+            V::store(older[1][j - 1], V::load(down[j].previousInput));
+        }
+    }
+    T upFirstIn = V::load(up[0].previousInput);
+    T downFirstIn = V::load(down[0].previousInput);
+    using Row = double(*)[kMaxStages][4];
+    const auto step = [&](int s, Row last, Row older) MORVANE_LAMBDA_INLINE {
+        T prevOut = V::load(last[1][S - 1]);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? w.shaped : V::load(last[1][j - 1]);
+            const T previousInput = j == 0 ? downFirstIn : V::load(older[1][j - 1]);
+            T y = section<V>(down[j], x, previousInput, prevOut);
+            if (j == S - 1) {
+                y = V::keepChain1(y, x, odd);
+                V::storeOutput(output, s - depth + 1, y, stereo);
+            }
+            if (j == 0) downFirstIn = x;
+            V::store(older[1][j], y);
+            prevOut = x;
+        }
+        w.run(V::load(last[0][S - 1]), [](int) { return true; });
+        const T sample = V::input(input, s, stereo);
+        prevOut = V::load(last[0][S - 1]);
+#pragma GCC unroll 16
+        for (int j = S - 1; j >= 0; --j) {
+            const T x = j == 0 ? sample : V::load(last[0][j - 1]);
+            const T previousInput = j == 0 ? upFirstIn : V::load(older[0][j - 1]);
+            T y = section<V>(up[j], x, previousInput, prevOut);
+            if (j == S - 1) y = V::keepChain1(y, x, odd);
+            if (j == 0) upFirstIn = x;
+            V::store(older[0][j], y);
+            prevOut = x;
+        }
+    };
+    // Two steps per pass, so the rows' roles are fixed in the code.
+    for (; s + 2 <= end; s += 2) {
+        step(s, l.rows[0], l.rows[1]);
+        step(s + 1, l.rows[1], l.rows[0]);
+    }
+    if (s < end) {
+        step(s, l.rows[0], l.rows[1]);
+        last = l.rows[1];
+        older = l.rows[0];
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < S; ++j) {
+        V::store(up[j].previousOutput, V::load(last[0][j]));
+        V::store(down[j].previousOutput, V::load(last[1][j]));
+        if (j > 0) {
+            V::store(up[j].previousInput, V::load(older[0][j - 1]));
+            V::store(down[j].previousInput, V::load(older[1][j - 1]));
+        }
+    }
+    V::store(up[0].previousInput, upFirstIn);
+    V::store(down[0].previousInput, downFirstIn);
+    return w;
 }
 
 // The whole call with S stages per chain: the pipeline fills, runs full and
@@ -279,20 +409,25 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
                bool stereo) {
     constexpr int depth = 2 * S + W::kStages;
     const int steps = frames + depth - 1;
-    const int fill = depth - 1 < steps ? depth - 1 : steps;
-    memorySteps<V, W, S, true>(l, w, in, out, 0, fill, frames, stereo);
-    if (fill < frames) {
+    const auto partial = [&](int s) {
+        const int lo = s - frames + 1 > 0 ? s - frames + 1 : 0;
+        const int hi = s < depth - 1 ? s : depth - 1;
+        partialStep<V, W, S>(l, w, in, out, s, lo, hi, stereo);
+    };
+    int s = 0;
+    for (; s < depth - 1; ++s) partial(s);
+    if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
         W steady = w;
         if constexpr (S <= 2) {
-            registerSteps<V, W, S>(l, steady, in, out, fill, frames, stereo);
+            steady = registerSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
         } else {
-            memorySteps<V, W, S, false>(l, steady, in, out, fill, frames, frames, stereo);
+            steady = rowSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
         }
         w = steady;
+        s = frames;
     }
-    const int drainFrom = fill > frames ? fill : frames;
-    memorySteps<V, W, S, true>(l, w, in, out, drainFrom, steps, frames, stereo);
+    for (; s < steps; ++s) partial(s);
 }
 
 template <class V, bool Retained>
@@ -337,6 +472,7 @@ void runWavefront(Lanes& l, bool retained, const float* const in[2], float* cons
 }
 
 #undef MORVANE_INLINE
+#undef MORVANE_LAMBDA_INLINE
 
 }  // namespace
 }  // namespace dsp::shaper

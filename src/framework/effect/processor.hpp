@@ -107,6 +107,14 @@ class StatefulProcessor {
     virtual common::Error LoadCustomState(framework::state::Reader& r) = 0;
 };
 
+// Tested on processing setup: an effect that reads the context's
+// WorkBuffer and TempBuffer. Without it they are empty, so an effect that
+// never uses them holds no block-sized scratch.
+class ScratchBufferUser {
+  public:
+    virtual ~ScratchBufferUser() = default;
+};
+
 // A factory program list, turned by the runtime into a program-change
 // parameter "Program" and the IUnitInfo answers.
 struct FactoryProgramList {

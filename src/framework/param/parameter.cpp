@@ -17,7 +17,7 @@ namespace {
 constexpr double kLogEpsilon = 2.220446049250313e-16;
 
 double clamp01(double v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
+    return Parameter::Clamp(v);
 }
 
 }  // namespace

@@ -52,8 +52,11 @@ class Parameter {
     double Normalize(double plain) const;
     double Denormalize(double normalized) const;
 
-    // Non-finite input is ignored; the rest is clamped to [0, 1].
+    // Non-finite input is ignored; the rest is clamped to [0, 1] (Clamp).
     void SetNormalized(double normalized);
+    static double Clamp(double normalized) {
+        return normalized < 0 ? 0 : (normalized > 1 ? 1 : normalized);
+    }
     void SetPlain(double plain);
     double GetNormalized() const;
     double GetPlain() const { return Denormalize(GetNormalized()); }

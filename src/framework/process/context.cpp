@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/process/stable_sort.hpp"
+
 namespace framework::process {
 
 BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
@@ -15,8 +17,6 @@ BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
 
 namespace {
 
-constexpr size_t insertionSortMax = 32;
-
 size_t changeCapacity(int32_t maxBlockSize) {
     return static_cast<size_t>(
         std::max(minParameterChanges, std::min<int64_t>(maxBlockSize, maxParameterChanges)));
@@ -24,12 +24,12 @@ size_t changeCapacity(int32_t maxBlockSize) {
 
 }  // namespace
 
-Context::Context(int32_t maxBlockSize, param::Registry* registry)
-    : workBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
-      tempBuffer_(static_cast<size_t>(std::max(maxBlockSize, 0))),
+Context::Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBuffers)
+    : workBuffer_(scratchBuffers ? static_cast<size_t>(std::max(maxBlockSize, 0)) : 0),
+      tempBuffer_(workBuffer_.size()),
       params_(registry),
       paramChanges_(changeCapacity(maxBlockSize)),
-      sortScratch_(paramChanges_.size()) {
+      sortScratch_(StableSortScratch(paramChanges_.size())) {
     sampleIn_.reserve(maxScratchChannels);
     sampleOut_.reserve(maxScratchChannels);
     eventScratch_.reserve(eventScratchCapacity);
@@ -63,48 +63,21 @@ void Context::ResetParameterChanges() {
 
 void Context::SortParameterChanges() {
     const size_t n = static_cast<size_t>(changeCount_);
-    if (n < 2) return;
-    const auto byOffset = [](const ParameterChange& a, const ParameterChange& b) {
-        return a.SampleOffset < b.SampleOffset;
-    };
-    // Hosts mostly deliver one queue per parameter, each already in order, so
-    // runs are long; a bottom-up merge over the preallocated scratch stays
-    // O(n log n) and stable without the allocation std::stable_sort makes.
-    // A typical block's few points sort fastest by insertion, also stable.
-    if (std::is_sorted(paramChanges_.begin(), paramChanges_.begin() + changeCount_, byOffset))
-        return;
-    if (n <= insertionSortMax) {
-        for (size_t i = 1; i < n; ++i) {
-            const ParameterChange c = paramChanges_[i];
-            size_t j = i;
-            for (; j > 0 && c.SampleOffset < paramChanges_[j - 1].SampleOffset; --j) {
-                paramChanges_[j] = paramChanges_[j - 1];
-            }
-            paramChanges_[j] = c;
-        }
-        return;
-    }
-    ParameterChange* src = paramChanges_.data();
-    ParameterChange* dst = sortScratch_.data();
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(lo + width, n);
-            const size_t hi = std::min(lo + 2 * width, n);
-            std::merge(src + lo, src + mid, src + mid, src + hi, dst + lo, byOffset);
-        }
-        std::swap(src, dst);
-    }
-    if (src != paramChanges_.data()) std::copy(src, src + n, paramChanges_.data());
+    StableSort(std::span<ParameterChange>(paramChanges_.data(), n),
+               std::span<ParameterChange>(sortScratch_),
+               [](const ParameterChange& a, const ParameterChange& b) {
+                   return a.SampleOffset < b.SampleOffset;
+               });
 }
 
-void Context::ApplyParameterChange(const ParameterChange& change) const {
-    if (params_ == nullptr) return;
+std::optional<double> Context::ApplyParameterChange(const ParameterChange& change) const {
     // The audio thread's lookup: no lock.
-    if (param::Parameter* p = params_->Lookup().Get(change.ParamID)) p->SetNormalized(change.Value);
+    return process::ApplyParameterChange(params_ != nullptr ? &params_->Lookup() : nullptr, change);
 }
 
-std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry) {
-    return std::make_unique<Context>(maxBlockSize, registry);
+std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry,
+                                    bool scratchBuffers) {
+    return std::make_unique<Context>(maxBlockSize, registry, scratchBuffers);
 }
 
 std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context,

@@ -4,8 +4,10 @@
 // the audio thread allocates nothing while processing.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -92,7 +94,8 @@ class MultiBusContext {
 
 class Context {
   public:
-    Context(int32_t maxBlockSize, param::Registry* registry);
+    // Without `scratchBuffers`, WorkBuffer and TempBuffer stay empty.
+    Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBuffers = true);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
@@ -132,8 +135,8 @@ class Context {
     void ResetParameterChanges();
     // Stable by sample offset, without allocating.
     void SortParameterChanges();
-    // Sets the registered parameter's value; unknown IDs are ignored.
-    void ApplyParameterChange(const ParameterChange& change) const;
+    // ApplyParameterChange below, over this context's registry.
+    std::optional<double> ApplyParameterChange(const ParameterChange& change) const;
     int64_t CoalescedParameterChanges() const { return coalescedCount_; }
     int64_t DroppedParameterChanges() const { return droppedCount_; }
     size_t ParameterChangeCapacity() const { return paramChanges_.size(); }
@@ -178,7 +181,20 @@ class Context {
     std::vector<midi::Event> dispatchScratch_;
 };
 
-std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry);
+// The rule every applied change follows: the registered parameter takes the
+// value, clamped to 0..1; unknown IDs (or no registry) and non-finite values
+// change nothing. The value taken, if any.
+inline std::optional<double> ApplyParameterChange(const param::Snapshot* params,
+                                                  const ParameterChange& change) {
+    param::Parameter* p = params != nullptr ? params->Get(change.ParamID) : nullptr;
+    if (p == nullptr || !std::isfinite(change.Value)) return std::nullopt;
+    const double value = param::Parameter::Clamp(change.Value);
+    p->SetNormalized(value);
+    return value;
+}
+
+std::unique_ptr<Context> NewContext(int32_t maxBlockSize, param::Registry* registry,
+                                    bool scratchBuffers = true);
 std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context,
                                                     const bus::Configuration* config);
 

@@ -1,6 +1,7 @@
 #include "framework/state/manager.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/format.hpp"
@@ -102,7 +103,15 @@ common::Error Manager::decodeParams(Reader& r, int32_t count,
         if (common::Error err = ReadF64(r, value)) {
             return common::Errorf("read parameter %d value: %w", id, err);
         }
-        if (param::Parameter* p = registry_->Get(id)) out.push_back({p, value});
+        param::Parameter* p = registry_->Get(id);
+        if (p == nullptr) continue;
+        // Our saves hold finite values only: such a chunk is damaged, and
+        // no value of it can stand in for NaN.
+        if (!std::isfinite(value)) {
+            return common::Errorf("%w: parameter %d value %v is not finite", ErrInvalidFormat, id,
+                                  value);
+        }
+        out.push_back({p, value});
     }
     return {};
 }

@@ -86,6 +86,30 @@ TEST(DesignCoefficients, EqualsDesignIntoDestinationBitForBit) {
     }
 }
 
+// One designer through a run of redesigns (the count held while the
+// transition moves, then changed, back and forth, and beyond what it keeps):
+// each equal to a fresh design, and refused input changes nothing.
+TEST(Designer, EqualsAFreshDesignThroughRedesigns) {
+    struct Step {
+        int count;
+        double transition;
+    };
+    const Step steps[] = {{16, 0.01},   {16, 0.2},  {16, 0.0001}, {16, 0.49}, {5, 0.49},
+                          {5, 0.0001},  {32, 0.3},  {32, 0.0001}, {1, 0.1},   {16, 0.01},
+                          {33, 0.0001}, {33, 0.25}, {16, 0.005},  {8, 1e-7},  {8, 0.3}};
+    Designer designer;
+    for (const Step& st : steps) {
+        std::vector<double> dst(static_cast<size_t>(st.count));
+        ASSERT_TRUE(designer.DesignTo(dst, st.transition).ok());
+        EXPECT_EQ(dst, DesignCoefficients(st.count, st.transition).value)
+            << "count " << st.count << " transition " << st.transition;
+    }
+    std::vector<double> dst(4, 7.0);
+    EXPECT_EQ(designer.DesignTo(dst, 0.5).message(),
+              "hilbert: transition must be finite and in (0, 0.5): 0.5");
+    EXPECT_EQ(dst, std::vector<double>(4, 7.0));
+}
+
 // The series written out term by term, each power computed on the spot: the
 // designer's shared power table must not change a single bit.
 std::vector<double> directDesign(int n, double t) {

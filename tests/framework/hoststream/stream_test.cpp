@@ -224,6 +224,15 @@ TEST(StreamWrapper, ReadAllFailures) {
         ASSERT_TRUE(got.ok());
         EXPECT_EQ(got.value, counting(60));
     }
+    {
+        FakeStream s;  // claims 200 MiB for a 68-byte chunk: nothing is filled in advance
+        s.data = counting(68);
+        s.reportedEnd = 200 << 20;
+        const auto got = StreamWrapper(s.stream()).ReadAll();
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(got.value, counting(68));
+        EXPECT_LE(got.value.capacity(), readChunkSize);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ TEST(Context, SizesFromTheMaximumBlock) {
         EXPECT_EQ(ctx->WorkBuffer().size(), c.scratch) << c.block;
         EXPECT_EQ(ctx->TempBuffer().size(), c.scratch) << c.block;
     }
+    EXPECT_TRUE(NewContext(8192, nullptr, false)->WorkBuffer().empty()) << "scratch not asked for";
+    EXPECT_TRUE(NewContext(8192, nullptr, false)->TempBuffer().empty());
     const auto ctx = NewContext(64, nullptr);
     EXPECT_GE(ctx->SampleIn().capacity(), maxScratchChannels);
     EXPECT_GE(ctx->SampleOut().capacity(), maxScratchChannels);
@@ -92,6 +94,11 @@ TEST(Context, SortMatchesStableSortOnRandomLists) {
                                    "round " + std::to_string(round) + " n " + std::to_string(n) +
                                        " spread " + std::to_string(spread));
     }
+    // A full list in descending runs: the most the scratch must hold.
+    auto ctx = NewContext(4097, nullptr);
+    std::vector<ParameterChange> full;
+    for (int i = 0; i < 4097; ++i) full.push_back({static_cast<uint32_t>(i), 0, (4096 - i) / 3});
+    ExpectSortedLikeStableSort(*ctx, full, "full descending list of 4097");
 }
 
 TEST(Context, ApplyParameterChangeSetsRegisteredValues) {

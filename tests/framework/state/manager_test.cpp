@@ -117,6 +117,14 @@ TEST(StateChunk, DamagedChunksFailAndChangeNothing) {
     putU64(badLoader, 1);
     badLoader.push_back('x');
 
+    // A registered parameter's value that is no number: the whole chunk is
+    // refused, even entries before it.
+    const auto nonFinite = [&](double v) {
+        Bytes b = entries(header(2, 3));
+        putEntry(b, 2, v);
+        return with(b, {0});
+    };
+
     static const common::Error errBad{"bad custom"};
     struct Case {
         const char* what;
@@ -152,6 +160,12 @@ TEST(StateChunk, DamagedChunksFailAndChangeNothing) {
         {"cut in a value", cut(entries(header(2, 2)), 3), false,
          "read parameter 1 value: unexpected EOF", ErrUnexpectedEOF},
         {"no marker", entries(header(2, 2)), false, "read custom state marker: EOF", ErrEOF},
+        {"NaN value", nonFinite(std::numeric_limits<double>::quiet_NaN()), false,
+         "invalid state format: parameter 2 value NaN is not finite", ErrInvalidFormat},
+        {"infinite value", nonFinite(std::numeric_limits<double>::infinity()), false,
+         "invalid state format: parameter 2 value +Inf is not finite", ErrInvalidFormat},
+        {"negative infinite value", nonFinite(-std::numeric_limits<double>::infinity()), false,
+         "invalid state format: parameter 2 value -Inf is not finite", ErrInvalidFormat},
         {"no length", with(entries(header(2, 2)), {1}), false, "read custom state length: EOF",
          ErrEOF},
         {"custom length over the limit", longCustom, true,
@@ -175,14 +189,14 @@ TEST(StateChunk, DamagedChunksFailAndChangeNothing) {
 
 TEST(StateChunk, LoadsWhatItCanUse) {
     Fixture f;
-    // An unregistered ID is skipped; a repeated ID ends with the later value;
-    // values are clamped and non-finite ones ignored.
+    // An unregistered ID is skipped, whatever its value; a repeated ID ends
+    // with the later value; values are clamped.
     Bytes chunk = header(2, 5);
     putEntry(chunk, 0, 0.5);
     putEntry(chunk, 99, 0.7);
     putEntry(chunk, 1, 1.5);
     putEntry(chunk, 0, 0.25);
-    putEntry(chunk, 2, std::numeric_limits<double>::quiet_NaN());
+    putEntry(chunk, 98, std::numeric_limits<double>::quiet_NaN());
     putU32(chunk, 0);
     chunk.insert(chunk.end(), {1, 2, 3});  // trailing bytes are ignored
     f.set(0, 0, 0.4);
