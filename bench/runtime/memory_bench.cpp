@@ -1,65 +1,22 @@
 // Heap held per saturator instance (block variant), reached through its
 // tables as a host does: just created, and set up for blocks of 512 and 8192
 // samples. Every C and C++ allocation of this binary is counted by its usable
-// size while it is live, so the counters show what an instance keeps. One
+// size while it is live (the tests' allocation counter), so the counters show
+// what an instance keeps. One
 // iteration creates, measures and releases one instance.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <vector>
 
+#include "alloc/counting_allocator.hpp"
 #include "morvane/product.hpp"
 #include "plugin/entries.hpp"
 #include "plugin/factory.hpp"
 #include "vst3/audio.hpp"
 #include "vst3/component.hpp"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-extern "C" void __libc_free(void*);
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-
-void* counted(void* p) {
-    if (p != nullptr) liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(size_t n) {
-    return counted(__libc_malloc(n));
-}
-void* calloc(size_t n, size_t size) {
-    return counted(__libc_calloc(n, size));
-}
-void* realloc(void* p, size_t n) {
-    if (p != nullptr) liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    return counted(__libc_realloc(p, n));
-}
-void free(void* p) {
-    if (p != nullptr) liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    __libc_free(p);
-}
-void* memalign(size_t alignment, size_t n) {
-    return counted(__libc_memalign(alignment, n));
-}
-void* aligned_alloc(size_t alignment, size_t n) {
-    return counted(__libc_memalign(alignment, n));
-}
-int posix_memalign(void** p, size_t alignment, size_t n) {
-    *p = counted(__libc_memalign(alignment, n));
-    return *p != nullptr ? 0 : 12;
-}
-}
 
 namespace {
 
@@ -76,7 +33,7 @@ void BM_InstanceMemory(benchmark::State& state) {
     const char* cid = saturatorClass();
     long long held = 0;
     for (auto _ : state) {
-        const long long before = liveBytes.load();
+        const long long before = testalloc::LiveBytes();
         auto* obj = static_cast<vst3::FUnknown*>(plugin::GoCreateInstance(cid));
         if (obj == nullptr) {
             state.SkipWithError("no instance");
@@ -93,7 +50,7 @@ void BM_InstanceMemory(benchmark::State& state) {
             vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, block, 48000};
             a->lpVtbl->setupProcessing(a, &setup);
         }
-        held = liveBytes.load() - before;
+        held = testalloc::LiveBytes() - before;
         a->lpVtbl->release(a);
         c->lpVtbl->release(c);
     }

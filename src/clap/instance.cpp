@@ -85,6 +85,7 @@ bool Instance::Activate(double sampleRate, uint32_t minFrames, uint32_t maxFrame
     ctx->SampleRate = sampleRate;
     ctx->Input.reserve(2);
     ctx->Output.reserve(2);
+    runner_.Prepare(*processor_, *ctx, 0);  // no note events here
     silence_.assign(maxFrames, 0.0f);
     discard_.assign(maxFrames, 0.0f);
     if (common::Error err = processor_->SetActive(true)) {

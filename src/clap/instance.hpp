@@ -15,6 +15,7 @@
 #include "clap/outbox.hpp"
 #include "framework/effect/processor.hpp"
 #include "framework/param/registry.hpp"
+#include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
 #include "plugin/programs.hpp"
 
@@ -100,7 +101,6 @@ class Instance {
     void applyHostValue(const EventParamValue& e, bool audioThread);
     void collectEvents(const InputEvents* in, framework::process::Context& ctx);
     void mapChannels(const clap::Process& p);
-    void runStretch(int64_t start, int64_t end);
     void sendEdits(const OutputEvents* out, uint32_t time);
     bool notifyHost(const Edit& e);
 
@@ -115,10 +115,7 @@ class Instance {
     std::vector<framework::param::Parameter*> listed_;
     std::unique_ptr<framework::process::Context> ctx_;
     std::vector<float> silence_, discard_;
-    // The block's channels, the stretches' spans cut from them.
-    float* inBase_[2] = {nullptr, nullptr};
-    float* outBase_[2] = {nullptr, nullptr};
-    uint32_t outChannels_ = 0;
+    framework::process::BlockRunner runner_;
     double sampleRate_ = 48000;
     uint32_t maxFrames_ = 0;
     bool initialized_ = false;

@@ -1,7 +1,7 @@
-// The process call: the host's parameter events, sorted by time, cut the block
-// into stretches exactly as in the other formats, each group of changes at
-// one time applied just before the stretch that starts there. The editor's
-// gestures leave through the output list; nothing here calls the host.
+// The process call: the host's parameter events go into the process context,
+// and the framework's block runner cuts the block into stretches at their
+// times exactly as in the other formats. The editor's gestures leave through
+// the output list; nothing here calls the host.
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +11,6 @@
 namespace clap {
 
 namespace {
-
-using framework::process::ParameterChange;
 
 const EventParamValue* paramValue(const EventHeader* h) {
     if (h == nullptr || h->space_id != kCoreEventSpace || h->type != kEventParamValue ||
@@ -46,28 +44,21 @@ void Instance::collectEvents(const InputEvents* in, framework::process::Context&
     }
 }
 
+// The whole block in the context, the split left to the shared runner.
 void Instance::mapChannels(const clap::Process& p) {
+    framework::process::Context& ctx = *ctx_;
+    const size_t frames = p.frames_count;
+    ctx.Input.clear();  // within the capacity reserved at activation
+    ctx.Output.clear();
     for (uint32_t c = 0; c < 2; ++c) {
-        inBase_[c] = channelOf(p.audio_inputs, p.audio_inputs_count, c, silence_.data());
+        ctx.Input.emplace_back(channelOf(p.audio_inputs, p.audio_inputs_count, c, silence_.data()),
+                               frames);
     }
     const AudioBuffer& out = p.audio_outputs[0];
-    outChannels_ = std::min<uint32_t>(out.channel_count, 2);
-    for (uint32_t c = 0; c < outChannels_; ++c) {
-        outBase_[c] = out.data32[c] != nullptr ? out.data32[c] : discard_.data();
+    for (uint32_t c = 0; c < std::min<uint32_t>(out.channel_count, 2); ++c) {
+        ctx.Output.emplace_back(out.data32[c] != nullptr ? out.data32[c] : discard_.data(), frames);
     }
-    ctx_->Input.resize(2);  // within the capacity reserved at activation
-    ctx_->Output.resize(outChannels_);
-}
-
-void Instance::runStretch(int64_t start, int64_t end) {
-    framework::process::Context& ctx = *ctx_;
-    const auto from = static_cast<size_t>(start);
-    const auto n = static_cast<size_t>(end - start);
-    ctx.Input[0] = {inBase_[0] + from, n};
-    ctx.Input[1] = {inBase_[1] + from, n};
-    for (uint32_t c = 0; c < outChannels_; ++c) ctx.Output[c] = {outBase_[c] + from, n};
-    ctx.SetNumSamples(static_cast<int64_t>(n));
-    processor_->ProcessAudio(ctx);
+    ctx.SetNumSamples(static_cast<int64_t>(frames));
 }
 
 int32_t Instance::Process(const clap::Process& p) {
@@ -82,28 +73,7 @@ int32_t Instance::Process(const clap::Process& p) {
     collectEvents(p.in_events, ctx);
     sendEdits(p.out_events, 0);
     mapChannels(p);
-
-    const int64_t n = frames;
-    if (ctx.HasParameterChanges()) {
-        ctx.SortParameterChanges();
-        const framework::param::Snapshot& params = params_->Lookup();
-        int64_t last = 0;
-        for (const ParameterChange& change : ctx.GetParameterChanges()) {
-            const int64_t o = std::min(change.SampleOffset, n);
-            if (last < o) {
-                runStretch(last, o);
-                last = o;
-            }
-            framework::param::Parameter* param = params.Get(change.ParamID);
-            const double value = std::clamp(change.Value, 0.0, 1.0);
-            param->SetNormalized(value);
-            if (automation_ != nullptr)
-                automation_->AutomationParameterChanged(change.ParamID, value);
-        }
-        if (last < n) runStretch(last, n);
-    } else {
-        runStretch(0, n);
-    }
+    runner_.Run(ctx);
     // Outputs beyond the effect's two channels are silent.
     const AudioBuffer& out = p.audio_outputs[0];
     for (uint32_t c = 2; c < out.channel_count; ++c) {

@@ -18,7 +18,6 @@ constexpr int32_t kMaxBlock = 4096;
 
 Effect::Effect(std::unique_ptr<framework::effect::Processor> proc, double sampleRate)
     : proc_(std::move(proc)), rate_(sampleRate) {
-    automation_ = dynamic_cast<framework::effect::AutomationParameterProcessor*>(proc_.get());
     stateful_ = dynamic_cast<framework::effect::StatefulProcessor*>(proc_.get());
 }
 
@@ -29,10 +28,12 @@ common::Result<std::unique_ptr<Effect>> Effect::Create(const Class& cls, double 
     std::unique_ptr<Effect> e(new Effect(std::move(proc), sampleRate));
     if (common::Error err = e->proc_->Initialize(sampleRate, kMaxBlock)) return {nullptr, err};
     framework::param::Registry* reg = e->proc_->GetParameters();
-    e->ctx_ = std::make_unique<framework::process::Context>(kMaxBlock, reg);
+    e->ctx_ = framework::process::NewContext(kMaxBlock, reg);
+    e->params_ = reg != nullptr ? &reg->Lookup() : nullptr;
     e->ctx_->SampleRate = sampleRate;
     e->ctx_->Input.assign(2, {});
     e->ctx_->Output.assign(2, {});
+    e->automation_ = dynamic_cast<framework::effect::AutomationParameterProcessor*>(e->proc_.get());
     for (const Port& p : cls.Ports) {
         if (p.Kind != PortKind::controlIn) continue;
         framework::param::Parameter* param = reg != nullptr ? reg->Get(p.ParamID) : nullptr;
@@ -74,10 +75,16 @@ void Effect::applyControls() noexcept {
         // Not finite: ignored, as a VST3 point that is not finite.
         if (!std::isfinite(v) || (v == c.last && !adopt)) continue;
         c.last = v;
-        const double normalized = c.param->Normalize(static_cast<double>(v));
-        c.param->SetNormalized(normalized);
-        if (!adopt && automation_ != nullptr) {
-            automation_->AutomationParameterChanged(c.param->ID, normalized);
+        const framework::process::ParameterChange change{
+            c.param->ID, c.param->Normalize(static_cast<double>(v)), 0};
+        if (adopt) {
+            c.param->SetNormalized(change.Value);  // the value, without the change rules
+            continue;
+        }
+        const std::optional<double> applied =
+            framework::process::ApplyParameterChange(params_, change);
+        if (applied && automation_ != nullptr) {
+            automation_->AutomationParameterChanged(change.ParamID, *applied);
         }
     }
 }
@@ -85,14 +92,15 @@ void Effect::applyControls() noexcept {
 void Effect::Run(uint32_t frames) noexcept {
     applyControls();
     if (latency_ != nullptr) *latency_ = static_cast<float>(proc_->GetLatencySamples());
+    framework::process::Context& ctx = *ctx_;
     if (in_[0] == nullptr || in_[1] == nullptr || out_[0] == nullptr || out_[1] == nullptr) {
-        // A host that left audio unconnected gets silence where it can.
+        // A host that left audio unconnected gets silence where it can; the
+        // changes still apply.
         for (float* o : out_) {
             if (o != nullptr) std::fill_n(o, frames, 0.0f);
         }
-        return;
+        frames = 0;
     }
-    framework::process::Context& ctx = *ctx_;
     for (int c = 0; c < 2; ++c) {
         // The processor only reads its input spans.
         ctx.Input[c] = {const_cast<float*>(in_[c]), frames};

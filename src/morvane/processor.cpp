@@ -172,12 +172,11 @@ void processor::processRetained(const float* const in[2], float* const out[2], i
 
 // Each input sample is collected into the current block and leaves 16 samples
 // later from the previous block's results. A channel's stream holds those
-// results at [0, 16) and the current block's samples from 16 on; one chunk
-// of input joins them there, every block it completes is processed in place,
-// and stream position t is then what leaves at the chunk's position t - 16
-// from the block's start, so the chunk's output is one run of the stream.
-// Afterwards the last completed block's results and the samples still
-// pending move down to the front.
+// results at [0, 16) and the current block's samples from 16 on. A chunk of
+// input joins them there and every block it completes is processed in place,
+// so the chunk's sample k leaves from stream position position_ + k, 16
+// places before its own. Afterwards the last completed block's results and
+// the samples still pending move to the front.
 void processor::processPublished(const float* const in[2], float* const out[2], int channels,
                                  int frames) {
     dsp::shaper::Channel lanes[2];

@@ -33,7 +33,10 @@ inline constexpr int32_t defaultMaxBlockSize = 8192;
 // Everything the process call works on, built whole by a processing setup
 // and published to the audio thread in one store.
 struct processState {
-    std::unique_ptr<framework::process::Context> ctx;
+    processState(int32_t blockSize, framework::param::Registry* registry, bool scratchBuffers)
+        : ctx(blockSize, registry, scratchBuffers) {}
+
+    framework::process::Context ctx;  // in place: one load fewer per call
     // Splits each block into stretches; holds the stretch lists and the
     // block's note events.
     framework::process::BlockRunner blocks;
@@ -109,7 +112,7 @@ class componentImpl {
     processState* audioState() const { return processCtx.load(); }
     framework::process::Context* context() const {
         processState* s = audioState();
-        return s != nullptr ? s->ctx.get() : nullptr;
+        return s != nullptr ? &s->ctx : nullptr;
     }
 
     std::unique_ptr<Processor> processor;

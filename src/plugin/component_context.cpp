@@ -39,11 +39,10 @@ size_t inputEventCapacity(const framework::bus::Configuration& config, int32_t b
 
 std::unique_ptr<processState> componentImpl::buildProcessState(
     int32_t blockSize, framework::bus::Configuration* config) {
-    auto state = std::make_unique<processState>();
     // Only an effect that reads the context's scratch buffers gets them.
     const bool scratch = dynamic_cast<ScratchBufferUser*>(processor.get()) != nullptr;
-    state->ctx = framework::process::NewContext(blockSize, processor->GetParameters(), scratch);
-    framework::process::Context& ctx = *state->ctx;
+    auto state = std::make_unique<processState>(blockSize, processor->GetParameters(), scratch);
+    framework::process::Context& ctx = state->ctx;
     if (config == nullptr) {
         state->blocks.Prepare(*processor, ctx, 0);
         return state;

@@ -20,7 +20,7 @@ bool sendable(const framework::midi::Event& e, int64_t stretchSamples) {
 
 void sendOutputNotes(processState& s, vst3::IEventList* list, int64_t start) {
     if (list == nullptr || !s.noteOutputBus || !s.noteOutputBus->Active()) return;
-    framework::process::Context& ctx = *s.ctx;
+    framework::process::Context& ctx = s.ctx;
     std::vector<framework::midi::Event>& events = s.outputEvents;
     events.clear();
     framework::midi::EventQueue& queue = ctx.Events().Output();

@@ -112,7 +112,7 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
         silenceOutputs(*data);
         return errNoProcessConfig;
     }
-    Context* ctx = s->ctx.get();
+    Context* ctx = &s->ctx;
     c.trace("IAudioProcessor.process", data->numSamples, data->numInputs, data->numOutputs);
     if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;
 

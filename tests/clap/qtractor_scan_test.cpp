@@ -49,7 +49,7 @@ std::vector<std::string> scan(const std::vector<std::string>& requests) {
     return lines;
 }
 
-TEST(QtractorScanner, ListsBothPluginsWithPortsAndParameters) {
+TEST(QtractorScanner, ListsBothPluginsWithPortsParametersAndEditor) {
     if (access(kScanner, X_OK) != 0) GTEST_SKIP() << "no Qtractor scanner installed";
     const std::string module = claptest::ClapPath();
     char real[4096];
@@ -68,6 +68,7 @@ TEST(QtractorScanner, ListsBothPluginsWithPortsAndParameters) {
         EXPECT_EQ(f[3], "0:0") << "midi ins:outs";
         EXPECT_EQ(f[4], "2:0") << "parameters:outputs";
         EXPECT_NE(f[5].find("RT"), std::string::npos) << "real-time capable";
+        EXPECT_NE(f[5].find("GUI"), std::string::npos) << "with an editor";
         EXPECT_EQ(f[6], real);
         EXPECT_EQ(f[7], std::to_string(i));
     }

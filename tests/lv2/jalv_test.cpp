@@ -1,8 +1,9 @@
 // jalv.gtk3, a real LV2 host, under this test's own Xvfb with a dummy JACK
 // server: it opens the X11 UI embedded in its window, and the screenshot of
-// the embedded editor is the editor's offscreen painting; a pointer drag
-// (xdotool) on the dial changes the port value jalv reports (in the preset
-// it saves through its own menu, which also carries the effect's section).
+// the embedded editor is the editor's offscreen painting (each channel of
+// each pixel within 2); a pointer drag (xdotool) on the dial changes the
+// port value jalv reports (in the preset it saves through its own menu,
+// which also carries the effect's section).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,6 +75,21 @@ size_t differing(const x11::Pixels& px, const render::Picture& pic) {
     return n;
 }
 
+// The window's pixels as a PNG, kept with the test's folder when it fails.
+void writeScreenshot(const x11::Pixels& px, const std::string& path) {
+    render::Picture pic{px.width, px.height, {}};
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            uint8_t r, g, b;
+            px.rgb(x, y, r, g, b);
+            pic.rgba.insert(pic.rgba.end(), {r, g, b, 255});
+        }
+    }
+    const std::vector<uint8_t> png = render::EncodePng(pic);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 class Jalv : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,12 +147,10 @@ TEST_F(Jalv, ShowsThePanelAndADragChangesThePortValue) {
     x11::Pixels before;
     ASSERT_TRUE(waitFor([&] {
         before = x11::ReadPixels(*connection_, editor.id, 0, 0, 300, 158);
-        return before.width == 300 && differing(before, picture.value) < 300;
+        return before.width == 300 && differing(before, picture.value) == 0;
     })) << "the embedded editor does not show the panel: "
         << differing(before, picture.value) << " pixels differ";
-    std::vector<uint8_t> png = render::EncodePng(picture.value);
-    std::ofstream(home_ + "/expected.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    writeScreenshot(before, home_ + "/screenshot.png");
 
     // The dial's centre, dragged upwards; the editor repaints the new value.
     ASSERT_TRUE(x11::Xdotool({"mousemove", "--window", std::to_string(editor.id), "250", "93",

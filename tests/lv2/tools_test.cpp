@@ -35,7 +35,8 @@ class LV2Tools : public ::testing::Test {
     int runs_ = 0;
 };
 
-// The files of every LV2 specification bundle: the schemas to check against.
+// The Turtle of every bundle under /usr/lib/lv2 that defines LV2 vocabulary
+// (lv2:Specification or owl:Ontology): the schemas to check against.
 std::vector<std::string> schemaFiles() {
     std::vector<std::string> out;
     const std::string root = "/usr/lib/lv2";

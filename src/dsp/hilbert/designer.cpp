@@ -177,18 +177,26 @@ common::Error Designer::DesignTo(std::span<double> dst, double transition) {
             cosines_[c - 1][terms_] = seriesCosine(c, terms_, order);
         }
     }
+    // Each series also stops as soon as no later term can change its sum:
+    // every later term is at most the next power in magnitude, and a term
+    // below a quarter of the sum's last place leaves the sum as it is
+    // (|sum| x 2^-55 is less than that). Until the negligible term the
+    // full series would add, its sum stays the same, bit for bit.
+    const auto settled = [](double nextPower, double sum) {
+        return std::fabs(nextPower) < std::fabs(sum) * 0x1p-55;
+    };
     const double quarter = std::pow(p.q, 0.25);
     for (int c = 1; c <= n; ++c) {
         double num = 0, den = 0;
         for (int m = 0;; ++m) {
             const double term = numPowers[m] * sines_[c - 1][m];
             num += term;
-            if (std::fabs(term) <= kNegligible) break;
+            if (std::fabs(term) <= kNegligible || settled(numPowers[m + 1], num)) break;
         }
         for (int m = 1;; ++m) {
             const double term = denPowers[m] * cosines_[c - 1][m];
             den += term;
-            if (std::fabs(term) <= kNegligible) break;
+            if (std::fabs(term) <= kNegligible || settled(denPowers[m + 1], den)) break;
         }
         dst[c - 1] = coefficientFrom(num, den, p, quarter);
     }

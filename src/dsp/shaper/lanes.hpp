@@ -34,6 +34,9 @@ struct alignas(32) Lanes {
     // Scratch of the steady loop for many sections: each chain's stage
     // outputs of the last two steps ([row][chain][stage][lane]).
     alignas(32) double rows[2][2][kMaxStages][4];
+    // All bits set in the lanes whose last stage passes its input through
+    // (chain 1 with an odd count), for selecting them without a test.
+    alignas(32) double chain1Pass[4];
     int stages = 0;         // sections per chain, rounded up
     bool oddCount = false;  // last stage's chain-1 lanes pass through
 };

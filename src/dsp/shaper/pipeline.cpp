@@ -1,5 +1,9 @@
 #include "dsp/shaper/pipeline.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "dsp/shaper/lanes.hpp"
 #include "dsp/shaper/tanh.hpp"
 
@@ -26,6 +30,8 @@ void pack(Lanes& l, std::span<const Channel> channels, bool retained) {
     const int n = channels[0].up->stages.size();
     l.stages = (n + 1) / 2;
     l.oddCount = n % 2 == 1;
+    const double pass = std::bit_cast<double>(~uint64_t{0});
+    for (int lane = 0; lane < 4; ++lane) l.chain1Pass[lane] = l.oddCount && lane >= 2 ? pass : 0;
     for (int j = 0; j < l.stages; ++j) {
         for (int lane = 0; lane < 4; ++lane) {
             const size_t c = static_cast<size_t>(lane % 2);
@@ -173,14 +179,18 @@ void Pipeline::Run(Path path, Shape shape, std::span<const Channel> channels,
 
 void Pipeline::UpdateCoefficients(std::span<const double> coefficients) {
     if (held_ == 0) return;
-    const int n = static_cast<int>(coefficients.size());
+    // As pack() lays them out: [chain 0 left, right, chain 1 left, right],
+    // 0 where a channel or (with an odd count) chain 1's last section is
+    // absent.
+    const size_t n = coefficients.size();
+    const bool stereo = held_ > 1;
     for (int j = 0; j < lanes_.stages; ++j) {
-        for (int lane = 0; lane < 4; ++lane) {
-            const int index = 2 * j + lane / 2;
-            if (static_cast<size_t>(lane % 2) >= held_ || index >= n) continue;
-            lanes_.up[j].coefficient[lane] = coefficients[index];
-            lanes_.down[j].coefficient[lane] = coefficients[index];
-        }
+        const size_t index = 2 * static_cast<size_t>(j);
+        const double a0 = coefficients[index];
+        const double a1 = index + 1 < n ? coefficients[index + 1] : 0;
+        const double lanes[4] = {a0, stereo ? a0 : 0, a1, stereo ? a1 : 0};
+        std::copy_n(lanes, 4, lanes_.up[j].coefficient);
+        std::copy_n(lanes, 4, lanes_.down[j].coefficient);
     }
 }
 

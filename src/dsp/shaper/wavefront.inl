@@ -41,10 +41,11 @@ MORVANE_INLINE typename V::T stage(StageLanes& st, typename V::T x) {
 
 // The same for a chain's last stage: with an odd count the chain-1 lanes have
 // no section there and pass x through.
+// `pass` is Lanes::chain1Pass, loaded.
 template <class V>
-MORVANE_INLINE typename V::T lastStage(StageLanes& st, typename V::T x, bool odd) {
-    const typename V::T y = V::keepChain1(
-        section<V>(st, x, V::load(st.previousInput), V::load(st.previousOutput)), x, odd);
+MORVANE_INLINE typename V::T lastStage(StageLanes& st, typename V::T x, typename V::T pass) {
+    const typename V::T y = V::select(
+        pass, x, section<V>(st, x, V::load(st.previousInput), V::load(st.previousOutput)));
     V::store(st.previousInput, x);
     V::store(st.previousOutput, y);
     return y;
@@ -194,7 +195,7 @@ MORVANE_INLINE void stageAt(Lanes& l, W& w, const float* const in[2], float* con
         typename V::T x = w.shaped;
         if constexpr (j > 0) x = V::load(l.down[j - 1].previousOutput);
         if constexpr (j == S - 1) {
-            V::storeOutput(out, s - G, lastStage<V>(l.down[j], x, l.oddCount), stereo);
+            V::storeOutput(out, s - G, lastStage<V>(l.down[j], x, V::load(l.chain1Pass)), stereo);
         } else {
             stage<V>(l.down[j], x);
         }
@@ -208,7 +209,7 @@ MORVANE_INLINE void stageAt(Lanes& l, W& w, const float* const in[2], float* con
             x = V::load(l.up[G - 1].previousOutput);
         }
         if constexpr (G == S - 1) {
-            lastStage<V>(l.up[G], x, l.oddCount);
+            lastStage<V>(l.up[G], x, V::load(l.chain1Pass));
         } else {
             stage<V>(l.up[G], x);
         }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace dsp::hilbert {
@@ -108,6 +109,23 @@ TEST(Designer, EqualsAFreshDesignThroughRedesigns) {
     EXPECT_EQ(designer.DesignTo(dst, 0.5).message(),
               "hilbert: transition must be finite and in (0, 0.5): 0.5");
     EXPECT_EQ(dst, std::vector<double>(4, 7.0));
+}
+
+// Every count at transitions across the whole range (the designer stops a
+// series once its sum cannot change, which must never show).
+TEST(Designer, EqualsAFreshDesignForEveryCountAcrossTransitions) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> anywhere(1e-6, 0.4999999);
+    std::vector<double> transitions = {0.0001, 0.001, 0.00598, 0.01, 0.1, 0.25, 0.4999};
+    for (int i = 0; i < 60; ++i) transitions.push_back(anywhere(rng));
+    for (int count = 1; count <= 32; ++count) {
+        Designer designer;
+        for (double t : transitions) {
+            std::vector<double> dst(static_cast<size_t>(count));
+            ASSERT_TRUE(designer.DesignTo(dst, t).ok());
+            EXPECT_EQ(dst, DesignCoefficients(count, t).value) << "count " << count << " t " << t;
+        }
+    }
 }
 
 // The series written out term by term, each power computed on the spot: the

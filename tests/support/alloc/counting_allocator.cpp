@@ -16,21 +16,35 @@ AllocationCount::~AllocationCount() = default;
 long AllocationCount::count() const {
     return 0;
 }
+long long LiveBytes() {
+    return 0;
+}
 }  // namespace testalloc
 #else
+#include <malloc.h>
+
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
 extern "C" void* __libc_memalign(size_t, size_t);
+extern "C" void __libc_free(void*);
 
 namespace {
 // Plain thread-local words: nothing to construct, safe inside malloc.
 thread_local size_t threadAllocations = 0;
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<long long> liveBytes{0};
 void note() {
     ++threadAllocations;
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+}
+long long usable(void* p) {
+    return p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+}
+void* held(void* p) {
+    liveBytes.fetch_add(usable(p));
+    return p;
 }
 }  // namespace
 
@@ -39,23 +53,35 @@ void note() {
 extern "C" {
 void* malloc(size_t n) {
     note();
-    return __libc_malloc(n);
+    return held(__libc_malloc(n));
 }
 void* calloc(size_t n, size_t size) {
     note();
-    return __libc_calloc(n, size);
+    return held(__libc_calloc(n, size));
 }
 void* realloc(void* p, size_t n) {
     note();
-    return __libc_realloc(p, n);
+    const long long before = usable(p);
+    void* q = __libc_realloc(p, n);
+    // A failed realloc leaves `p` as it was; realloc(p, 0) may free it and answer null.
+    if (q != nullptr || n == 0) liveBytes.fetch_add(usable(q) - before);
+    return q;
+}
+void free(void* p) {
+    liveBytes.fetch_sub(usable(p));
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t n) {
+    note();
+    return held(__libc_memalign(alignment, n));
 }
 void* aligned_alloc(size_t alignment, size_t n) {
     note();
-    return __libc_memalign(alignment, n);
+    return held(__libc_memalign(alignment, n));
 }
 int posix_memalign(void** p, size_t alignment, size_t n) {
     note();
-    *p = __libc_memalign(alignment, n);
+    *p = held(__libc_memalign(alignment, n));
     return *p != nullptr ? 0 : 12;
 }
 }
@@ -81,6 +107,10 @@ AllocationCount::~AllocationCount() {
 
 long AllocationCount::count() const {
     return allocations.load();
+}
+
+long long LiveBytes() {
+    return liveBytes.load();
 }
 
 }  // namespace testalloc

@@ -1,7 +1,8 @@
 // Counts heap allocations, to show that audio-path operations allocate
-// nothing. A test binary that links morvane_test_alloc has malloc and its
-// kin replaced (operator new ends in malloc); every allocation is counted
-// for its thread, and for the whole process while an AllocationCount lives.
+// nothing, and the bytes held. A binary that links morvane_test_alloc has
+// malloc, free and their kin replaced (operator new ends in malloc); every
+// allocation is counted for its thread, for the whole process while an
+// AllocationCount lives, and by its usable size while it is live.
 #pragma once
 
 #include <cstddef>
@@ -34,5 +35,8 @@ class AllocationCount {
 
     long count() const;
 };
+
+// Bytes of every thread's live allocations (their usable sizes).
+long long LiveBytes();
 
 }  // namespace testalloc
