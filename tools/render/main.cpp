@@ -55,14 +55,14 @@ const ClassInfo* findClass(const Driver& d, const std::string& name) {
     return nullptr;
 }
 
-void printClass(const ClassInfo& c) {
-    std::printf("%s%s%s%s\n", c.name.c_str(), c.id.empty() ? "" : " [", c.id.c_str(),
-                c.id.empty() ? "" : "]");
+void printClass(std::FILE* f, const ClassInfo& c) {
+    std::fprintf(f, "%s%s%s%s\n", c.name.c_str(), c.id.empty() ? "" : " [", c.id.c_str(),
+                 c.id.empty() ? "" : "]");
 }
 
 int list(Driver& d, double rate) {
     for (size_t i = 0; i < d.Classes().size(); ++i) {
-        printClass(d.Classes()[i]);
+        printClass(stdout, d.Classes()[i]);
         if (common::Error e = d.Create(i, rate)) {
             std::printf("  (render: %s)\n", e.message().c_str());
             continue;
@@ -158,7 +158,7 @@ int run(int argc, char** argv) {
     if (cls == nullptr) {
         std::fprintf(stderr, "render: no class %s; the %s build offers:\n",
                      common::Quote(opt.className).c_str(), FormatName(opt.format));
-        for (const ClassInfo& c : driver->Classes()) printClass(c);
+        for (const ClassInfo& c : driver->Classes()) printClass(stderr, c);
         return 2;
     }
     if (opt.list) return list(*driver, opt.rate);
