@@ -1,5 +1,6 @@
-// Sample-accurate automation as a host sends it: one point per sample for one
-// parameter may not crowd out another parameter's point in the same block.
+// Sample-accurate automation as a host sends it, through the built bundle:
+// one point per sample for one parameter may not crowd out another
+// parameter's point in the same block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,9 +29,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 // Four blocks of a sine through `cls`; the second carries `transitionPoints`
-// points of Transition at 0.3, then one point setting Number of Coeffs to 1
-// at the offset of the last of them.
-std::vector<float> Render(const vst3host::Module& module, const Case& c, int transitionPoints) {
+// points of Transition at 0.3, then, with `coeffs`, one point setting Number
+// of Coeffs to 1 at the block's last sample (at 0 when not spread).
+std::vector<float> Render(const vst3host::Module& module, const Case& c, int transitionPoints,
+                          bool coeffs = true) {
     const vst3host::ClassEntry* entry = nullptr;
     for (const auto& e : module.classes()) {
         if (e.name == c.cls) entry = &e;
@@ -60,9 +62,8 @@ std::vector<float> Render(const vst3host::Module& module, const Case& c, int tra
             for (int k = 0; k < transitionPoints; ++k) {
                 points.emplace_back(c.spread ? k * kBlock / transitionPoints : 0, 0.3);
             }
-            const int32_t last = points.back().first;
             changes.add(kTransition, std::move(points));
-            changes.add(kCoeffs, {{last, 0.0}});
+            if (coeffs) changes.add(kCoeffs, {{c.spread ? kBlock - 1 : 0, 0.0}});
         }
         float* const in[2] = {left.data(), right.data()};
         float* const out[2] = {outL.data(), outR.data()};
@@ -91,6 +92,7 @@ TEST_P(Automation, AnotherParametersPointSurvivesOnePointPerSample) {
     size_t differing = 0;
     for (size_t i = 0; i < once.size(); ++i) differing += once[i] != perSample[i];
     EXPECT_EQ(differing, 0u) << "the Number of Coeffs point was lost";
+    EXPECT_NE(Render(module, GetParam(), 1, false), once) << "the count change must be heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Automation,
