@@ -133,6 +133,10 @@ class componentImpl {
     std::unique_ptr<processState> buildProcessState(int32_t blockSize,
                                                     framework::bus::Configuration* config);
     void resetPendingInput();
+    // Processing ends: the flag, then the programs' running mark.
+    void markStopped();
+    // As SetProcessing(false), for a deactivation that comes without it.
+    void stopProcessing();
 
     std::atomic<processState*> processCtx{nullptr};
     std::unique_ptr<processState> currentState, retiredState;
