@@ -87,7 +87,7 @@ class vst3Hooks {
     bool notesOut_;  // the bus's live active flag is read per stretch
 };
 
-// What the host hears from an instance that cannot process yet.
+// What the host hears from an instance that does not process the block.
 void silenceOutputs(const vst3::ProcessData& data) {
     if (data.symbolicSampleSize != vst3::kSample32 || data.numSamples <= 0) return;
     if (data.outputs == nullptr) return;
@@ -106,7 +106,11 @@ void silenceOutputs(const vst3::ProcessData& data) {
 
 common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     if (data == nullptr) return errNilProcessData;
-    if (!c.isProcessing()) return {};
+    if (!c.isProcessing()) {
+        // Nothing runs, but the host plays what is in its buffers.
+        silenceOutputs(*data);
+        return {};
+    }
     processState* s = c.audioState();
     if (s == nullptr) {
         silenceOutputs(*data);

@@ -3,6 +3,7 @@
 // of each stretch, and note events in and out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,9 +38,10 @@ TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
     Block b(32);
     EXPECT_EQ(inst->process(b.get()), vst3::kResultOk);
     EXPECT_EQ(rec->stretchCount, 0u);
-    EXPECT_EQ(b.out[0][0], -1) << "outputs must stay as the host gave them";
+    EXPECT_EQ(b.out[0], std::vector<float>(32, 0.0f)) << "outputs must be silent";
 
     start();
+    for (auto& channel : b.out) std::fill(channel.begin(), channel.end(), -1.0f);
     EXPECT_EQ(inst->process(nullptr), vst3::kResultFalse);
     b.data.symbolicSampleSize = vst3::kSample64;
     EXPECT_EQ(inst->process(b.get()), vst3::kResultFalse);
@@ -47,20 +49,36 @@ TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
     EXPECT_EQ(b.out[0][0], -1);
 }
 
-TEST(ProcessBeforeSetup, WritesSilenceAndAnswersFalse) {
+// An instance that does not process a block leaves no stale host data on
+// its outputs: before processing starts or after it stops (answered true),
+// or processing without a successful setup (answered false).
+TEST(ProcessThatDoesNotRun, WritesSilence) {
+    enum class run { never, running, stopped };
     struct Case {
         const char* name;
         testhost::TestClass cls;
         double rate;          // of the one setup tried
         int32_t sampleSize;   // -1 for no setup at all
         vst3::tresult setup;  // its answer
+        run processing;
+        vst3::tresult want;
     };
     const Case cases[] = {
-        {"never set up", testhost::kRecorder, 0, -1, vst3::kResultOk},
-        {"setup refused for 64-bit samples", testhost::kRecorder, 48000, vst3::kSample64,
+        {"never set up", testhost::kRecorder, 0, -1, vst3::kResultOk, run::running,
          vst3::kResultFalse},
+        {"setup refused for 64-bit samples", testhost::kRecorder, 48000, vst3::kSample64,
+         vst3::kResultFalse, run::running, vst3::kResultFalse},
         {"setup refused for a NaN rate", testhost::kMorvane,
-         std::numeric_limits<double>::quiet_NaN(), vst3::kSample32, vst3::kResultFalse},
+         std::numeric_limits<double>::quiet_NaN(), vst3::kSample32, vst3::kResultFalse,
+         run::running, vst3::kResultFalse},
+        {"neither set up nor processing", testhost::kRecorder, 0, -1, vst3::kResultOk, run::never,
+         vst3::kResultOk},
+        {"set up, processing never started", testhost::kRecorder, 48000, vst3::kSample32,
+         vst3::kResultOk, run::never, vst3::kResultOk},
+        {"the saturator set up, processing never started", testhost::kMorvane, 48000,
+         vst3::kSample32, vst3::kResultOk, run::never, vst3::kResultOk},
+        {"processing stopped", testhost::kRecorder, 48000, vst3::kSample32, vst3::kResultOk,
+         run::stopped, vst3::kResultOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,10 +89,15 @@ TEST(ProcessBeforeSetup, WritesSilenceAndAnswersFalse) {
             ASSERT_EQ(inst->a->lpVtbl->setupProcessing(inst->a, &s), c.setup);
         }
         ASSERT_EQ(inst->c->lpVtbl->setActive(inst->c, 1), vst3::kResultOk);
-        ASSERT_EQ(inst->setProcessing(true), vst3::kResultOk);
+        if (c.processing != run::never) {
+            ASSERT_EQ(inst->setProcessing(true), vst3::kResultOk);
+        }
+        if (c.processing == run::stopped) {
+            ASSERT_EQ(inst->setProcessing(false), vst3::kResultOk);
+        }
         Block b(32);
         b.changes.add(kGain, {{4, 0.5}});
-        EXPECT_EQ(inst->process(b.get()), vst3::kResultFalse);
+        EXPECT_EQ(inst->process(b.get()), c.want);
         for (const auto& channel : b.out) {
             EXPECT_EQ(channel, std::vector<float>(32, 0.0f)) << "the host's buffers must be silent";
         }
