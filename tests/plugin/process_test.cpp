@@ -200,17 +200,25 @@ struct BusCase {
     const char* name;
     void (*mutate)(Block&, Instance&);
     size_t inputs, outputs;
+    float heard;  // in every reachable output channel: the effect's 1, silence 0, the host's -1
+    int32_t outChannels = 2;
 };
 
 const BusCase kBuses[] = {
-    {"matching stereo", [](Block&, Instance&) {}, 2, 2},
-    {"host input of one channel", [](Block& b, Instance&) { b.inBus.numChannels = 1; }, 0, 2},
-    {"a null channel pointer", [](Block& b, Instance&) { b.inPtrs[1] = nullptr; }, 0, 2},
-    {"no channel pointers", [](Block& b, Instance&) { b.outPtrs.clear(); }, 2, 0},
-    {"no output buses", [](Block& b, Instance&) { b.data.numOutputs = 0; }, 2, 0},
+    {"matching stereo", [](Block&, Instance&) {}, 2, 2, 1},
+    {"host input of one channel", [](Block& b, Instance&) { b.inBus.numChannels = 1; }, 0, 2, 1},
+    {"a null channel pointer", [](Block& b, Instance&) { b.inPtrs[1] = nullptr; }, 0, 2, 1},
+    {"no channel pointers", [](Block& b, Instance&) { b.outPtrs.clear(); }, 2, 0, -1},
+    {"no output buses", [](Block& b, Instance&) { b.data.numOutputs = 0; }, 2, 0, -1},
     {"inactive input bus",
      [](Block&, Instance& i) { i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kInput, 0, 0); },
-     0, 2},
+     0, 2, 1},
+    // Output channels the effect cannot be given are silenced, not left stale.
+    {"a null output channel pointer", [](Block& b, Instance&) { b.outPtrs[1] = nullptr; }, 2, 0, 0},
+    {"three channels on the stereo output", [](Block&, Instance&) {}, 2, 0, 0, 3},
+    {"inactive output bus",
+     [](Block&, Instance& i) { i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kOutput, 0, 0); },
+     2, 0, 0},
 };
 
 TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
@@ -218,7 +226,7 @@ TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
     for (const BusCase& c : kBuses) {
         SCOPED_TRACE(c.name);
         rec->clear();
-        Block b(16);
+        Block b(16, 2, c.outChannels);
         c.mutate(b, *inst);
         vst3::ProcessData* data = b.get();
         if (b.outPtrs.empty()) b.outBus.channelBuffers32 = nullptr;
@@ -227,7 +235,12 @@ TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
         EXPECT_EQ(rec->stretches[0].inputs, c.inputs);
         EXPECT_EQ(rec->stretches[0].busInputs, c.inputs);
         EXPECT_EQ(rec->stretches[0].outputs, c.outputs);
+        for (size_t ch = 0; ch < b.out.size(); ++ch) {
+            if (ch < b.outPtrs.size() && b.outPtrs[ch] == nullptr) continue;
+            EXPECT_EQ(b.out[ch], std::vector<float>(16, c.heard)) << "output channel " << ch;
+        }
         inst->c->lpVtbl->activateBus(inst->c, vst3::kAudio, vst3::kInput, 0, 1);
+        inst->c->lpVtbl->activateBus(inst->c, vst3::kAudio, vst3::kOutput, 0, 1);
     }
 }
 
