@@ -152,6 +152,32 @@ TEST_F(ClapGui, ScaleSetBeforeEmbeddingSizesTheWindow) {
     expectGesture(out, claptest::kTransition, 0.75);
 }
 
+TEST_F(ClapGui, ScaleSetWhileEmbeddedAsksTheHost) {
+    ASSERT_NO_FATAL_FAILURE(open(claptest::kBlockId, 1.0));
+    auto childSize = [&] {
+        auto* g =
+            xcb_get_geometry_reply(conn_.get(), xcb_get_geometry(conn_.get(), child_), nullptr);
+        const std::pair<int, int> size =
+            g != nullptr ? std::pair<int, int>{g->width, g->height} : std::pair<int, int>{0, 0};
+        free(g);
+        return size;
+    };
+    // A host that refuses the new size keeps the old scale and size.
+    EXPECT_FALSE(gui_->set_scale(plugin_, 2.0));
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui_->get_size(plugin_, &w, &h));
+    EXPECT_EQ(w, 300u);
+    EXPECT_EQ(childSize(), (std::pair<int, int>{300, 158}));
+    // One that grants it gets the window at the new size at once.
+    session_->host.acceptResize = true;
+    EXPECT_TRUE(gui_->set_scale(plugin_, 2.0));
+    ASSERT_TRUE(gui_->get_size(plugin_, &w, &h));
+    EXPECT_EQ(w, 600u);
+    EXPECT_EQ(h, 316u);
+    EXPECT_TRUE(loopUntil([&] { return childSize() == std::pair<int, int>{600, 316}; }));
+    EXPECT_EQ(session_->host.record.resizeRequests, 2);
+}
+
 TEST_F(ClapGui, OutlivesTheHostsWindow) {
     ASSERT_NO_FATAL_FAILURE(open(claptest::kBlockId, 1.0));
     ASSERT_EQ(session_->host.fds().size(), 1u);

@@ -17,14 +17,12 @@ local function fail (msg) error ("SESSION-ERROR: " .. msg, 0) end
 
 -- Waits until the engine has run `cycles` more process cycles: what the
 -- processor is sent (parameter changes, activation) reaches it only there.
--- On a loaded machine a cycle may take long; the wait is for the cycles
--- themselves, and only an engine that stops running ends it early.
+-- The wait ends with the cycles (a loaded machine only makes it longer);
+-- the minute is there for an engine that stopped.
 local function settle (cycles)
-	for _ = 1, 120 do
-		if ARDOUR.LuaAPI.wait_for_process_callback (cycles, 1000) then return end
-		if not AudioEngine:running () then break end
+	if not ARDOUR.LuaAPI.wait_for_process_callback (cycles, 60000) then
+		fail (string.format ("the engine ran no %d process cycles in a minute", cycles))
 	end
-	fail ("the engine ran no process cycle")
 end
 
 local cmd, dir = arg[1], arg[2]

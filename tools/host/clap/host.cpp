@@ -118,7 +118,7 @@ void Host::guiResizeHintsChanged(const clap::Host* h) {
 bool Host::guiRequestResize(const clap::Host* h, uint32_t, uint32_t) {
     self(h)->noteCall();
     ++self(h)->record.resizeRequests;
-    return false;
+    return self(h)->acceptResize;
 }
 
 bool Host::guiRequestShow(const clap::Host* h) {

@@ -62,6 +62,8 @@ class Host {
         std::vector<std::pair<int32_t, std::string>> logs;
     };
     Record record;
+    // Whether gui.request_resize is granted (the host then resized its window).
+    bool acceptResize = false;
 
     // Counts host calls as "before init" until this is set (the plug-in must
     // not call the host inside create_plugin).
