@@ -20,10 +20,14 @@
 #include "plugin/effect.hpp"
 #include "vst3/audio.hpp"
 
+namespace framework::programs {
+class factoryPrograms;
+}  // namespace framework::programs
+
 namespace plugin {
 
 class componentWrapper;
-class factoryPrograms;
+using framework::programs::factoryPrograms;
 
 // A bus's speaker arrangement, which follows from its channel count alone.
 uint64_t busArrangementFor(int32_t channels);
