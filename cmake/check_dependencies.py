@@ -12,7 +12,9 @@ every target's files, and fails (exit 1) on
     exactly what it uses), through its links for every other target;
   - a library under src/ or tools/ linking one of ours it does not use;
   - an include of a private header (NAME_p.hpp) from outside its folder and
-    the tests and benchmarks that mirror it.
+    the tests and benchmarks that mirror it;
+  - a file under src/ including a plug-in format adapter's header from the
+    effect, the framework below it or another format's adapter.
 
 A header is owned by the targets that build the .cpp beside it with the same
 name, else by the src/ or tools/ library of its folder or the nearest
@@ -37,6 +39,11 @@ INCLUDE_ROOTS = ["src", ".", "tests/support", "tests", "tests/support/host",
                  "tests/support/host/probe"]
 # Linked for flags only; not a dependency anyone has to declare.
 NEUTRAL = {"morvane_options"}
+# The folders of each plug-in format's adapter (relative to the source root).
+# Everything else under src/ is format-neutral: it and the other adapters
+# include none of them.
+ADAPTERS = {"src/bridge": "VST3", "src/plugin": "VST3", "src/module": "VST3",
+            "src/clap": "CLAP", "src/lv2": "LV2"}
 
 
 def read_graph(path):
@@ -172,6 +179,38 @@ def includes_of(path, planted):
     return found + planted.get(path, [])
 
 
+def adapter_of(path, root):
+    rel = os.path.relpath(path, root)
+    for folder, fmt in ADAPTERS.items():
+        if rel == folder or rel.startswith(folder + os.sep):
+            return fmt
+    return None
+
+
+def adapter_problems(root, planted):
+    """Includes of an adapter's header from outside that format's folders."""
+    problems = []
+    src = os.path.join(root, "src")
+    files = set(p for p in planted if p.startswith(src + os.sep))
+    for base, _, names in os.walk(src):
+        files.update(os.path.join(base, n) for n in names
+                     if n.endswith((".cpp", ".hpp", ".inl", ".h", ".c")))
+    for path in sorted(files):
+        mine = adapter_of(path, root)
+        for inc in includes_of(path, planted):
+            header = resolve(inc, path, root)
+            if header is None or not header.startswith(root + os.sep):
+                continue
+            theirs = adapter_of(header, root)
+            if theirs is not None and theirs != mine:
+                problems.append("%s includes \"%s\" of the %s adapter (%s): %s" % (
+                    os.path.relpath(path, root), inc, theirs,
+                    os.path.relpath(os.path.dirname(header), root),
+                    "the format-neutral code includes no adapter" if mine is None
+                    else "the %s adapter includes no other format's" % mine))
+    return problems
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("graph")
@@ -237,6 +276,8 @@ def main(argv):
         if is_strict:
             for dep in sorted(set(graph[name]) - used):
                 problems.append("%s: links %s but includes nothing of it" % (name, dep))
+
+    problems.extend(adapter_problems(root, planted))
 
     if args.dot:
         with open(args.dot, "w", encoding="utf-8") as f:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, builds the plug-in, installs the bundle into
-# ~/.vst3 and renders a short test signal through it.
+# Installs the build dependencies, builds the plug-in in its three formats,
+# installs each where its hosts look (~/.vst3, ~/.clap, ~/.lv2) and renders a
+# short test signal through the VST3 build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh

@@ -2,7 +2,8 @@
 // processor that does nothing, driven through the IAudioProcessor table at
 // host blocks of 32 and 512 samples, with and without 8 automation points
 // per block; beside it the saturator's ProcessAudio alone and the
-// saturator through the whole call, for scale. One iteration is one block.
+// saturator through the whole call, for scale; and a block whose change
+// list overflows. One iteration is one block.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,6 +98,28 @@ void BM_ProcessCallOverheadOneOffset(benchmark::State& state) {
     runCall(state, 0, false);
 }
 
+// A full change list (one point of the first parameter per sample), then a
+// flood of the second parameter's points spread over the block, several
+// per sample: the cost of the points the list cannot keep apart.
+void BM_ProcessCallFloodedChanges(benchmark::State& state) {
+    const auto block = static_cast<int32_t>(state.range(0));
+    const auto points = static_cast<int>(state.range(1));
+    Host host(0, block);
+    testhost::Block b(block);
+    std::vector<std::pair<int32_t, double>> perSample, flood;
+    for (int32_t s = 0; s < block; ++s) perSample.emplace_back(s, (s % 4) / 3.0);
+    for (int i = 0; i < points; ++i) {
+        flood.emplace_back(static_cast<int32_t>(int64_t{i} * block / points), (i % 4) / 3.0);
+    }
+    b.changes.add(0, perSample);
+    b.changes.add(1, flood);
+    vst3::ProcessData* data = b.get();
+    for (auto _ : state) {
+        host.a->lpVtbl->process(host.a, data);
+        benchmark::ClobberMemory();
+    }
+}
+
 // The saturator through the whole call.
 void BM_SaturatorProcessCall(benchmark::State& state) {
     runCall(state, 1);
@@ -180,6 +203,10 @@ void BM_OverheadShare(benchmark::State& state) {
 
 BENCHMARK(BM_ProcessCallOverhead)->Apply(benchsupport::BlocksAndPoints);
 BENCHMARK(BM_ProcessCallOverheadOneOffset)->Args({512, 8})->ArgNames({"block", "points"});
+BENCHMARK(BM_ProcessCallFloodedChanges)
+    ->Args({8192, 20000})
+    ->ArgNames({"block", "points"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaturatorProcessCall)->Apply(benchsupport::BlocksAndPoints);
 BENCHMARK(BM_SaturatorProcessAudio)->Apply(benchsupport::BlocksAndPoints);
 BENCHMARK(BM_OverheadShare)->Apply(benchsupport::BlocksAndPoints);

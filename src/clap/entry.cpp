@@ -9,8 +9,8 @@
 
 #include "clap/abi/core.hpp"
 #include "clap/instance.hpp"
+#include "common/guard.hpp"
 #include "morvane/product.hpp"
-#include "plugin/guard.hpp"
 
 namespace clap {
 
@@ -38,8 +38,8 @@ library& lib() {
 }
 
 void buildClasses(library& l) {
-    const plugin::Product product = morvane::Product();
-    for (const plugin::PluginPtr& cls : product.Classes) {
+    const framework::product::Product product = morvane::Product();
+    for (const framework::product::PluginPtr& cls : product.Classes) {
         const framework::info::Info info = cls->GetInfo();
         auto e = std::make_unique<classEntry>();
         e->plugin = cls;
@@ -63,7 +63,7 @@ void buildClasses(library& l) {
 }
 
 bool entryInit(const char*) {
-    return plugin::recoverPanic("clap_entry.init", false, [] {
+    return common::recoverPanic("clap_entry.init", false, [] {
         library& l = lib();
         std::lock_guard lock(l.mu);
         if (l.inits++ == 0) buildClasses(l);
@@ -72,7 +72,7 @@ bool entryInit(const char*) {
 }
 
 void entryDeinit() {
-    plugin::recoverPanicVoid("clap_entry.deinit", [] {
+    common::recoverPanicVoid("clap_entry.deinit", [] {
         library& l = lib();
         std::lock_guard lock(l.mu);
         if (l.inits == 0) return;
@@ -90,7 +90,7 @@ const PluginDescriptor* factoryDescriptor(const PluginFactory*, uint32_t index) 
 }
 
 const Plugin* factoryCreate(const PluginFactory*, const Host* host, const char* id) {
-    return plugin::recoverPanic<const Plugin*>(
+    return common::recoverPanic<const Plugin*>(
         "clap.create_plugin", nullptr, [&]() -> const Plugin* {
             if (host == nullptr || id == nullptr || !Compatible(host->clap_version)) return nullptr;
             for (const auto& e : lib().classes) {

@@ -2,7 +2,7 @@
 
 #include "clap/gui.hpp"
 #include "clap/instance.hpp"
-#include "plugin/guard.hpp"
+#include "common/guard.hpp"
 
 namespace clap {
 
@@ -15,7 +15,7 @@ bool isX11Embedded(const char* api, bool floating) {
 // Runs `body` with the editor of a main-thread call; none answers `fallback`.
 template <typename R, typename F>
 R withGui(const char* name, const Plugin* p, R fallback, F&& body) noexcept {
-    return plugin::recoverPanic<R>(name, fallback, [&]() -> R {
+    return common::recoverPanic<R>(name, fallback, [&]() -> R {
         Instance* inst = Instance::of(p);
         if (inst == nullptr || !inst->onMainThread() || inst->gui() == nullptr) return fallback;
         return body(*inst->gui());
@@ -23,7 +23,7 @@ R withGui(const char* name, const Plugin* p, R fallback, F&& body) noexcept {
 }
 
 bool guiIsApiSupported(const Plugin* p, const char* api, bool floating) {
-    return plugin::recoverPanic("clap.gui.is_api_supported", false, [&] {
+    return common::recoverPanic("clap.gui.is_api_supported", false, [&] {
         Instance* inst = Instance::of(p);
         return inst != nullptr && inst->onMainThread() && isX11Embedded(api, floating);
     });
@@ -37,7 +37,7 @@ bool guiGetPreferredApi(const Plugin*, const char** api, bool* floating) {
 }
 
 bool guiCreate(const Plugin* p, const char* api, bool floating) {
-    return plugin::recoverPanic("clap.gui.create", false, [&] {
+    return common::recoverPanic("clap.gui.create", false, [&] {
         Instance* inst = Instance::of(p);
         if (inst == nullptr || !inst->onMainThread() || inst->gui() != nullptr ||
             !isX11Embedded(api, floating)) {
@@ -51,7 +51,7 @@ bool guiCreate(const Plugin* p, const char* api, bool floating) {
 }
 
 void guiDestroy(const Plugin* p) {
-    plugin::recoverPanicVoid("clap.gui.destroy", [&] {
+    common::recoverPanicVoid("clap.gui.destroy", [&] {
         Instance* inst = Instance::of(p);
         if (inst != nullptr && inst->onMainThread()) inst->setGui(nullptr);
     });

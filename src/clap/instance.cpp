@@ -34,7 +34,7 @@ Instance::Instance(const Host* host, const PluginDescriptor* desc,
     // same entries as in the other formats; hosts here never see it.
     if (auto* provider =
             dynamic_cast<framework::effect::FactoryProgramProvider*>(processor_.get())) {
-        auto programs = plugin::factoryPrograms::New(*provider, params_);
+        auto programs = framework::programs::factoryPrograms::New(*provider, params_);
         common::MustOk(programs.err);
         programs_ = std::move(programs.value);
     }

@@ -17,7 +17,7 @@
 #include "framework/param/registry.hpp"
 #include "framework/process/block.hpp"
 #include "framework/process/context.hpp"
-#include "plugin/programs.hpp"
+#include "framework/programs/programs.hpp"
 
 namespace clap {
 
@@ -111,7 +111,7 @@ class Instance {
     framework::param::Registry* params_ = nullptr;
     framework::effect::AutomationParameterProcessor* automation_ = nullptr;
     framework::effect::ControllerParameterProcessor* controller_ = nullptr;
-    std::unique_ptr<plugin::factoryPrograms> programs_;
+    std::unique_ptr<framework::programs::factoryPrograms> programs_;
     std::vector<framework::param::Parameter*> listed_;
     std::unique_ptr<framework::process::Context> ctx_;
     std::vector<float> silence_, discard_;

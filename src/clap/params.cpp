@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "clap/instance.hpp"
-#include "plugin/factory.hpp"
+#include "framework/product/factory.hpp"
 
 namespace clap {
 
@@ -21,7 +21,7 @@ bool Instance::ParamInfoAt(uint32_t index, ParamInfo& info) const {
     if ((p.Flags & framework::param::IsHidden) != 0) info.flags |= kParamIsHidden;
     if ((p.Flags & framework::param::IsBypass) != 0) info.flags |= kParamIsBypass;
     if (p.StepCount > 0) info.flags |= kParamIsStepped;
-    plugin::copyFixedText(info.name, sizeof info.name, p.Name);
+    framework::product::copyFixedText(info.name, sizeof info.name, p.Name);
     info.min_value = p.Denormalize(0);
     info.max_value = p.Denormalize(1);
     info.default_value = p.Denormalize(p.DefaultValue);
@@ -41,7 +41,7 @@ bool Instance::ValueToText(Id id, double plain, std::span<char> out) const {
     const framework::param::Parameter* p = listed(id);
     if (p == nullptr) return false;
     // Through the normalised value, as the other formats' hosts see it.
-    plugin::copyFixedText(out.data(), out.size(), p->FormatValue(p->Normalize(plain)));
+    framework::product::copyFixedText(out.data(), out.size(), p->FormatValue(p->Normalize(plain)));
     return true;
 }
 

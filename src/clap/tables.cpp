@@ -7,8 +7,8 @@
 #include "clap/gui.hpp"
 #include "clap/gui_tables.hpp"
 #include "clap/instance.hpp"
-#include "plugin/factory.hpp"
-#include "plugin/guard.hpp"
+#include "common/guard.hpp"
+#include "framework/product/factory.hpp"
 
 namespace clap {
 
@@ -17,7 +17,7 @@ namespace {
 // Runs `body` with the instance; a null one or a failure answers `fallback`.
 template <typename R, typename F>
 R with(const char* name, const Plugin* p, R fallback, F&& body) noexcept {
-    return plugin::recoverPanic<R>(name, fallback, [&]() -> R {
+    return common::recoverPanic<R>(name, fallback, [&]() -> R {
         Instance* inst = Instance::of(p);
         return inst != nullptr ? body(*inst) : fallback;
     });
@@ -25,7 +25,7 @@ R with(const char* name, const Plugin* p, R fallback, F&& body) noexcept {
 
 template <typename F>
 void withVoid(const char* name, const Plugin* p, F&& body) noexcept {
-    plugin::recoverPanicVoid(name, [&] {
+    common::recoverPanicVoid(name, [&] {
         if (Instance* inst = Instance::of(p)) body(*inst);
     });
 }
@@ -35,7 +35,7 @@ bool pluginInit(const Plugin* p) {
 }
 
 void pluginDestroy(const Plugin* p) {
-    plugin::recoverPanicVoid("clap.destroy", [&] {
+    common::recoverPanicVoid("clap.destroy", [&] {
         Instance* inst = Instance::of(p);
         if (inst == nullptr || !inst->onMainThread()) return;
         // A host that skipped them still gets an orderly end.
@@ -73,7 +73,7 @@ int32_t pluginProcess(const Plugin* p, const Process* process) {
 }
 
 const void* pluginGetExtension(const Plugin*, const char* id) {
-    return plugin::recoverPanic<const void*>("clap.get_extension", nullptr,
+    return common::recoverPanic<const void*>("clap.get_extension", nullptr,
                                              [&] { return PluginExtension(id); });
 }
 
@@ -91,7 +91,8 @@ bool portsGet(const Plugin* p, uint32_t index, bool isInput, AudioPortInfo* info
         if (!i.onMainThread() || index != 0 || info == nullptr) return false;
         *info = AudioPortInfo{};
         info->id = 0;
-        plugin::copyFixedText(info->name, sizeof info->name, isInput ? "Input" : "Output");
+        framework::product::copyFixedText(info->name, sizeof info->name,
+                                          isInput ? "Input" : "Output");
         info->flags = kAudioPortIsMain;
         info->channel_count = 2;
         info->port_type = kPortStereo;

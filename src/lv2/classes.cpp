@@ -64,7 +64,7 @@ std::string PortSymbol(std::string_view name) {
 
 common::Result<std::vector<Class>> Classes() {
     std::vector<Class> out;
-    for (const plugin::PluginPtr& plugin : morvane::Product().Classes) {
+    for (const framework::product::PluginPtr& plugin : morvane::Product().Classes) {
         const std::string id = plugin->GetInfo().ID;
         for (const ClassURI& u : classURIs) {
             if (u.ClassID != id) continue;
@@ -77,14 +77,14 @@ common::Result<std::vector<Class>> Classes() {
 }
 
 Maker ProductMaker() {
-    const plugin::Product p = morvane::Product();
+    const framework::product::Product p = morvane::Product();
     return {p.Name, p.Factory.Vendor, p.Factory.URL};
 }
 
 common::Result<Class> FindClass(std::string_view uri) {
     for (const ClassURI& u : classURIs) {
         if (u.URI != uri) continue;
-        for (const plugin::PluginPtr& plugin : morvane::Product().Classes) {
+        for (const framework::product::PluginPtr& plugin : morvane::Product().Classes) {
             if (plugin->GetInfo().ID == u.ClassID) return Describe(plugin, u.URI);
         }
     }

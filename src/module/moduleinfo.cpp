@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s MODULE.so VERSION\n", argv[0]);
         return 2;
     }
-    const plugin::Product product = morvane::Product();
+    const framework::product::Product product = morvane::Product();
     // Loaded as a host loads it; the module closes when `module` goes.
     vst3host::Module module;
     if (common::Error err = module.Open(argv[1])) {

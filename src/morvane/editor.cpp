@@ -11,7 +11,7 @@ namespace morvane {
 namespace {
 
 std::string className(kind mode) {
-    for (const plugin::PluginPtr& cls : Product().Classes) {
+    for (const framework::product::PluginPtr& cls : Product().Classes) {
         const auto* t = dynamic_cast<const tanhPlugin*>(cls.get());
         if (t != nullptr && t->mode() == mode) return cls->GetInfo().Name;
     }

@@ -13,10 +13,10 @@ std::unique_ptr<framework::effect::Processor> tanhPlugin::CreateProcessor() cons
     return newProcessor(mode_);
 }
 
-plugin::Product Product() {
-    return plugin::Product{
+framework::product::Product Product() {
+    return framework::product::Product{
         "Morvane",
-        plugin::FactoryInfo{"Ostrel", "https://www.ostrel.com", ""},
+        framework::product::FactoryInfo{"Ostrel", "https://www.ostrel.com", ""},
         {
             std::make_shared<tanhPlugin>(kind::published, publishedID, "Morvane"),
             std::make_shared<tanhPlugin>(kind::retained, retainedID, "Morvane (Retained)"),

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/info/info.hpp"
-#include "plugin/product.hpp"
+#include "framework/product/product.hpp"
 
 namespace morvane {
 
@@ -39,6 +39,6 @@ class tanhPlugin : public framework::info::Plugin {
 };
 
 // The registration record: the block variant first, then the sample variant.
-plugin::Product Product();
+framework::product::Product Product();
 
 }  // namespace morvane

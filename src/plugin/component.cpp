@@ -109,7 +109,13 @@ common::Error componentImpl::SetActive(bool state) {
     trace("IComponent.setActive", state ? 1 : 0);
     std::lock_guard lock(mu);
     active = state;
-    if (!state) resetPendingInput();
+    if (!state) {
+        // The audio thread stops with deactivation even when the host never
+        // said so; a setup after it must not be refused as one during
+        // processing.
+        if (processing.load()) stopProcessing();
+        resetPendingInput();
+    }
     return processor->SetActive(state);
 }
 
@@ -203,10 +209,23 @@ common::Error componentImpl::SetProcessing(bool state) {
         if (programs) programs->setRunning(true);
         processing.store(true);
     } else {
-        processing.store(false);
-        if (programs) programs->setRunning(false);
+        markStopped();
     }
     return {};
+}
+
+void componentImpl::markStopped() {
+    processing.store(false);
+    if (programs) programs->setRunning(false);
+}
+
+void componentImpl::stopProcessing() {
+    // The host has stopped calling process already: the effect's refusal
+    // to stop cannot keep it running.
+    if (auto* p = dynamic_cast<ProcessingStateProcessor*>(processor.get())) {
+        (void)p->SetProcessing(false);
+    }
+    markStopped();
 }
 
 void componentImpl::publishState(std::unique_ptr<processState> state) {

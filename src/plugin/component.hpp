@@ -20,10 +20,14 @@
 #include "plugin/effect.hpp"
 #include "vst3/audio.hpp"
 
+namespace framework::programs {
+class factoryPrograms;
+}  // namespace framework::programs
+
 namespace plugin {
 
 class componentWrapper;
-class factoryPrograms;
+using framework::programs::factoryPrograms;
 
 // A bus's speaker arrangement, which follows from its channel count alone.
 uint64_t busArrangementFor(int32_t channels);
@@ -133,6 +137,10 @@ class componentImpl {
     std::unique_ptr<processState> buildProcessState(int32_t blockSize,
                                                     framework::bus::Configuration* config);
     void resetPendingInput();
+    // Processing ends: the flag, then the programs' running mark.
+    void markStopped();
+    // As SetProcessing(false), for a deactivation that comes without it.
+    void stopProcessing();
 
     std::atomic<processState*> processCtx{nullptr};
     std::unique_ptr<processState> currentState, retiredState;

@@ -87,26 +87,23 @@ class vst3Hooks {
     bool notesOut_;  // the bus's live active flag is read per stretch
 };
 
-// What the host hears from an instance that cannot process yet.
+// What the host hears from an instance that does not process the block.
 void silenceOutputs(const vst3::ProcessData& data) {
     if (data.symbolicSampleSize != vst3::kSample32 || data.numSamples <= 0) return;
     if (data.outputs == nullptr) return;
     const auto n = static_cast<size_t>(data.numSamples);
-    for (int32_t i = 0; i < data.numOutputs; ++i) {
-        const vst3::AudioBusBuffers& bus = data.outputs[i];
-        float** channels = bridge::getChannelBuffers32(&bus);
-        if (channels == nullptr) continue;
-        for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
-            if (channels[ch] != nullptr) std::fill_n(channels[ch], n, 0.0f);
-        }
-    }
+    for (int32_t i = 0; i < data.numOutputs; ++i) silenceBus(data.outputs[i], n);
 }
 
 }  // namespace
 
 common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
     if (data == nullptr) return errNilProcessData;
-    if (!c.isProcessing()) return {};
+    if (!c.isProcessing()) {
+        // Nothing runs, but the host plays what is in its buffers.
+        silenceOutputs(*data);
+        return {};
+    }
     processState* s = c.audioState();
     if (s == nullptr) {
         silenceOutputs(*data);
@@ -125,6 +122,7 @@ common::Error Process(componentImpl& c, const vst3::ProcessData* data) {
                             static_cast<vst3::IParameterChanges*>(data->inputParameterChanges));
     if (c.programs) c.programs->applyPending(ctx->GetParameterChanges());
     s->blocks.Run(*ctx, vst3Hooks(c, *s, *data));
+    silenceUnmappedOutputs(*ctx, *data);
     return {};
 }
 

@@ -41,6 +41,26 @@ void appendAudioBuffers(Channels& list, std::vector<BusBuffers>& views,
 
 }  // namespace
 
+void silenceBus(const vst3::AudioBusBuffers& bus, size_t n) {
+    float** channels = bridge::getChannelBuffers32(&bus);
+    if (channels == nullptr) return;
+    for (int32_t ch = 0; ch < bus.numChannels; ++ch) {
+        if (channels[ch] != nullptr) std::fill_n(channels[ch], n, 0.0f);
+    }
+}
+
+void silenceUnmappedOutputs(const framework::process::Context& ctx, const vst3::ProcessData& data) {
+    if (data.numOutputs <= 0 || data.outputs == nullptr) return;
+    const auto n = static_cast<size_t>(ctx.NumSamples());
+    const size_t views = ctx.Buses ? ctx.Buses->OutputBuses.size() : 0;
+    for (size_t i = 0; i < static_cast<size_t>(data.numOutputs); ++i) {
+        // A mapped bus has its channels in its view; a bus configured
+        // without channels has none to zero.
+        if (i < views && !ctx.Buses->OutputBuses[i].Channels.empty()) continue;
+        silenceBus(data.outputs[i], n);
+    }
+}
+
 void mapAudioBuffers(framework::process::Context& ctx, const vst3::ProcessData& data) {
     if (!ctx.Buses) return;
     const int64_t n = ctx.NumSamples();

@@ -100,6 +100,36 @@ TEST(ClapProcess, MissingBuffersAreSilenceOrAnError) {
     }
 }
 
+// A parameter sent once per frame may not crowd out another's point in the
+// same block: the block sounds as with one point of the first.
+TEST(ClapProcess, AnotherParametersPointSurvivesOnePointPerFrame) {
+    constexpr uint32_t kBlock = 128;
+    const auto render = [](const char* id, uint32_t points, bool count) {
+        Session s(id);
+        EXPECT_FALSE(s.plugin.Start(48000, kBlock));
+        std::vector<float> heard;
+        for (int block = 0; block < 4; ++block) {
+            Buffers b(kBlock);
+            claphost::InputList events;
+            if (block == 1) {
+                for (uint32_t k = 0; k < points; ++k) {
+                    events.AddValue(k * kBlock / points, claptest::kTransition, 0.3);
+                }
+                if (count) events.AddValue(kBlock - 1, claptest::kCount, 1);
+            }
+            EXPECT_EQ(s.plugin.Process(b.in, b.out, kBlock, events), clap::kProcessContinue);
+            heard.insert(heard.end(), b.ol.begin(), b.ol.end());
+        }
+        return heard;
+    };
+    for (const char* id : {claptest::kBlockId, claptest::kRetainedId}) {
+        SCOPED_TRACE(id);
+        const std::vector<float> once = render(id, 1, true);
+        EXPECT_EQ(render(id, kBlock, true), once) << "the count's point was lost";
+        EXPECT_NE(render(id, 1, false), once) << "the count change must be heard";
+    }
+}
+
 TEST(ClapProcess, ResetStartsTheFiltersAgain) {
     for (const char* id : {claptest::kBlockId, claptest::kRetainedId}) {
         SCOPED_TRACE(id);

@@ -1,7 +1,8 @@
 // lilv's own tools and the schema validator over the built bundle, each run
 // as a process: the Turtle validates, lv2ls and lv2info list both plug-ins
-// with their ports, and lv2apply (one frame per run, no features) renders the
-// VST3 renderer's bits.
+// with their ports, and lv2apply (one frame per run, no features) renders what
+// morvane-render renders through the LV2 build, which is what it renders
+// through the VST3 build.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -153,7 +154,7 @@ TEST_F(LV2Tools, ListAndDescribeBothPlugins) {
     }
 }
 
-TEST_F(LV2Tools, Lv2applyRendersTheVST3Bits) {
+TEST_F(LV2Tools, Lv2applyRendersTheRenderersLV2AndVST3Bits) {
     const char* renderer = std::getenv("MORVANE_RENDER");
     ASSERT_NE(renderer, nullptr);
     const std::string in = dir_ + "/in.wav";
@@ -173,26 +174,35 @@ TEST_F(LV2Tools, Lv2applyRendersTheVST3Bits) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Names->URI + " case " + std::to_string(n));
-        const std::string lv2 = dir_ + "/lv2-" + std::to_string(n) + ".wav";
-        const std::string vst3 = dir_ + "/vst3-" + std::to_string(n++) + ".wav";
-        std::vector<std::string> apply = {"lv2apply", "-i", in, "-o", lv2};
-        std::vector<std::string> cli = {
-            renderer,  "--bundle",    lv2test::BuildDir() + "/Morvane.vst3",
-            "--class", c.Names->VST3, "--quiet"};
-        for (const auto& [symbol, text] : c.Values) {
-            apply.insert(apply.end(), {"-c", symbol, text});
-            cli.insert(cli.end(), {"--set", titles.at(symbol) + "=" + text});
-        }
+        const std::string tag = std::to_string(n++) + ".wav";
+        const std::string applied = dir_ + "/lv2apply-" + tag, lv2 = dir_ + "/cli-lv2-" + tag,
+                          vst3 = dir_ + "/cli-vst3-" + tag;
+        std::vector<std::string> apply = {"lv2apply", "-i", in, "-o", applied};
+        // The renderer through one build: its class by the format's ID, the same texts.
+        auto cli = [&](const std::string& format, const std::string& bundle, const std::string& cls,
+                       const std::string& out) {
+            std::vector<std::string> argv = {renderer, "--format", format, "--bundle",
+                                             bundle,   "--class",  cls,    "--quiet"};
+            for (const auto& [symbol, text] : c.Values) {
+                argv.insert(argv.end(), {"--set", titles.at(symbol) + "=" + text});
+            }
+            argv.insert(argv.end(), {in, out});
+            return argv;
+        };
+        for (const auto& [symbol, text] : c.Values) apply.insert(apply.end(), {"-c", symbol, text});
         apply.push_back(c.Names->URI);
-        cli.insert(cli.end(), {in, vst3});
-        const lv2test::Ran a = run(apply);
-        ASSERT_EQ(a.Status, 0) << a.Log;
-        const lv2test::Ran v = run(cli);
-        ASSERT_EQ(v.Status, 0) << v.Log;
+        for (const std::vector<std::string>& argv :
+             {apply, cli("lv2", lv2test::BuildDir() + "/Morvane.lv2", c.Names->URI, lv2),
+              cli("vst3", lv2test::BuildDir() + "/Morvane.vst3", c.Names->VST3, vst3)}) {
+            const lv2test::Ran r = run(argv);
+            ASSERT_EQ(r.Status, 0) << argv[0] << ": " << r.Log;
+        }
+        auto fromApply = render::ReadWav(applied);
         auto fromLV2 = render::ReadWav(lv2);
         auto fromVST3 = render::ReadWav(vst3);
-        ASSERT_TRUE(fromLV2.err.ok() && fromVST3.err.ok());
-        EXPECT_TRUE(lv2test::SameBits(fromVST3.value, fromLV2.value));
+        ASSERT_TRUE(fromApply.err.ok() && fromLV2.err.ok() && fromVST3.err.ok());
+        EXPECT_TRUE(lv2test::SameBits(fromLV2.value, fromApply.value)) << "lv2apply = CLI (lv2)";
+        EXPECT_TRUE(lv2test::SameBits(fromVST3.value, fromLV2.value)) << "CLI (lv2) = CLI (vst3)";
     }
 }
 

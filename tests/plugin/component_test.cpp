@@ -58,10 +58,15 @@ TEST(ComponentContext, SetupSizesTheContextFromTheMaximumBlock) {
         ASSERT_TRUE(c.SetupProcessing(&s).ok()) << k.maxBlock;
         ASSERT_TRUE(unused.SetupProcessing(&s).ok()) << k.maxBlock;
         framework::process::Context* ctx = c.context();
-        EXPECT_EQ(ctx->ParameterChangeCapacity(), k.changes) << k.maxBlock;
+        // One entry more per parameter, for its first change in a block.
+        EXPECT_EQ(ctx->ParameterChangeCapacity(),
+                  k.changes + static_cast<size_t>(c.processor->GetParameters()->Count()))
+            << k.maxBlock;
         EXPECT_EQ(ctx->WorkBuffer().size(), k.scratch) << k.maxBlock;
         EXPECT_EQ(ctx->TempBuffer().size(), k.scratch) << k.maxBlock;
-        EXPECT_EQ(unused.context()->ParameterChangeCapacity(), k.changes) << k.maxBlock;
+        EXPECT_EQ(unused.context()->ParameterChangeCapacity(),
+                  k.changes + static_cast<size_t>(unused.processor->GetParameters()->Count()))
+            << k.maxBlock;
         EXPECT_TRUE(unused.context()->WorkBuffer().empty()) << "an effect without scratch";
         EXPECT_TRUE(unused.context()->TempBuffer().empty());
         EXPECT_EQ(c.sampleRate(), 48000);

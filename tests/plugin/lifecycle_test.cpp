@@ -143,36 +143,59 @@ TEST_F(Lifecycle, SetupProcessingInitialisesWithTheHostsRateAndBlock) {
 TEST_F(Lifecycle, SetupProcessingRefusedWhereTheHostMayNotCallItChangesNothing) {
     struct Case {
         const char* name;
-        bool active, processing;
+        bool processingFirst, active, processing, deactivate;
         int32_t sampleSize;
         bool failInit;
         bool reachesProcessor;
+        vst3::tresult want;
     };
     const Case cases[] = {
-        {"while active", true, false, vst3::kSample32, false, false},
-        {"while processing", false, true, vst3::kSample32, false, false},
-        {"active and processing", true, true, vst3::kSample32, false, false},
-        {"64-bit samples", false, false, vst3::kSample64, false, false},
-        {"unknown sample size", false, false, 99, false, false},
-        {"refused by the processor", false, false, vst3::kSample32, true, true},
+        {"while active", false, true, false, false, vst3::kSample32, false, false,
+         vst3::kResultFalse},
+        {"while processing", false, false, true, false, vst3::kSample32, false, false,
+         vst3::kResultFalse},
+        {"active and processing", false, true, true, false, vst3::kSample32, false, false,
+         vst3::kResultFalse},
+        {"64-bit samples", false, false, false, false, vst3::kSample64, false, false,
+         vst3::kResultFalse},
+        {"unknown sample size", false, false, false, false, 99, false, false, vst3::kResultFalse},
+        {"refused by the processor", false, false, false, false, vst3::kSample32, true, true,
+         vst3::kResultFalse},
+        // Deactivation ends processing, told by the host or not.
+        {"deactivated while processing", false, true, true, true, vst3::kSample32, false, true,
+         vst3::kResultOk},
+        {"processing started inactive, then activated and deactivated", true, true, true, true,
+         vst3::kSample32, false, true, vst3::kResultOk},
     };
     ASSERT_EQ(setup(512, 44100), vst3::kResultOk);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.processingFirst) {
+            ASSERT_EQ(audio_->lpVtbl->setProcessing(audio_, 1), vst3::kResultOk);
+        }
         if (c.active) {
             ASSERT_EQ(comp_->lpVtbl->setActive(comp_, 1), vst3::kResultOk);
         }
-        if (c.processing) {
+        if (c.processing && !c.processingFirst) {
             ASSERT_EQ(audio_->lpVtbl->setProcessing(audio_, 1), vst3::kResultOk);
+        }
+        const int stops = control_->setProcessingCalls.load();
+        if (c.deactivate) {
+            ASSERT_EQ(comp_->lpVtbl->setActive(comp_, 0), vst3::kResultOk);
+            EXPECT_EQ(control_->setProcessingCalls.load(), stops + 1) << "the effect is told";
         }
         control_->failInitialize = c.failInit;
         const int calls = control_->initializeCalls.load();
         vst3::ProcessSetup s{vst3::kRealtime, c.sampleSize, 1 << 20, 96000};
-        EXPECT_EQ(audio_->lpVtbl->setupProcessing(audio_, &s), vst3::kResultFalse);
+        EXPECT_EQ(audio_->lpVtbl->setupProcessing(audio_, &s), c.want);
         EXPECT_EQ(control_->initializeCalls.load(), calls + (c.reachesProcessor ? 1 : 0));
         control_->failInitialize = false;
         EXPECT_EQ(audio_->lpVtbl->setProcessing(audio_, 0), vst3::kResultOk);
         EXPECT_EQ(comp_->lpVtbl->setActive(comp_, 0), vst3::kResultOk);
+        if (c.want == vst3::kResultOk) {
+            EXPECT_EQ(control_->lastBlock.load(), 1 << 20);
+            ASSERT_EQ(setup(512, 44100), vst3::kResultOk);
+        }
         // 0 keeps the maximum of the last setup that succeeded.
         ASSERT_EQ(setup(0, 44100), vst3::kResultOk);
         EXPECT_EQ(control_->lastBlock.load(), 512);

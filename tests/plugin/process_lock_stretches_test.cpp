@@ -60,7 +60,10 @@ TEST_F(StretchLists, FollowTheHostsBusesFromBlockToBlock) {
             EXPECT_EQ(s.inputLength, c.inputs > 0 ? static_cast<size_t>(length) : 0u);
             EXPECT_EQ(s.firstInput, c.inputs > 0 ? static_cast<float>(starts[k]) : -1.0f);
             for (size_t ch = 0; ch < b.out.size(); ++ch) {
-                const float want = c.outputs > 0 ? static_cast<float>(k + 1) : -1.0f;
+                // A bus left out is silenced where the host gave a channel.
+                const float want = c.outputs > 0              ? static_cast<float>(k + 1)
+                                   : b.outPtrs[ch] != nullptr ? 0.0f
+                                                              : -1.0f;
                 for (int64_t i = starts[k]; i < starts[k + 1]; ++i) {
                     ASSERT_EQ(b.out[ch][static_cast<size_t>(i)], want)
                         << "channel " << ch << " at " << i;

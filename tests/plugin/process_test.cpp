@@ -3,6 +3,7 @@
 // of each stretch, and note events in and out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,9 +38,10 @@ TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
     Block b(32);
     EXPECT_EQ(inst->process(b.get()), vst3::kResultOk);
     EXPECT_EQ(rec->stretchCount, 0u);
-    EXPECT_EQ(b.out[0][0], -1) << "outputs must stay as the host gave them";
+    EXPECT_EQ(b.out[0], std::vector<float>(32, 0.0f)) << "outputs must be silent";
 
     start();
+    for (auto& channel : b.out) std::fill(channel.begin(), channel.end(), -1.0f);
     EXPECT_EQ(inst->process(nullptr), vst3::kResultFalse);
     b.data.symbolicSampleSize = vst3::kSample64;
     EXPECT_EQ(inst->process(b.get()), vst3::kResultFalse);
@@ -47,20 +49,36 @@ TEST_F(ProcessCall, DoesNothingBeforeProcessingAndRefusesWhatItCannotRun) {
     EXPECT_EQ(b.out[0][0], -1);
 }
 
-TEST(ProcessBeforeSetup, WritesSilenceAndAnswersFalse) {
+// An instance that does not process a block leaves no stale host data on
+// its outputs: before processing starts or after it stops (answered true),
+// or processing without a successful setup (answered false).
+TEST(ProcessThatDoesNotRun, WritesSilence) {
+    enum class run { never, running, stopped };
     struct Case {
         const char* name;
         testhost::TestClass cls;
         double rate;          // of the one setup tried
         int32_t sampleSize;   // -1 for no setup at all
         vst3::tresult setup;  // its answer
+        run processing;
+        vst3::tresult want;
     };
     const Case cases[] = {
-        {"never set up", testhost::kRecorder, 0, -1, vst3::kResultOk},
-        {"setup refused for 64-bit samples", testhost::kRecorder, 48000, vst3::kSample64,
+        {"never set up", testhost::kRecorder, 0, -1, vst3::kResultOk, run::running,
          vst3::kResultFalse},
+        {"setup refused for 64-bit samples", testhost::kRecorder, 48000, vst3::kSample64,
+         vst3::kResultFalse, run::running, vst3::kResultFalse},
         {"setup refused for a NaN rate", testhost::kMorvane,
-         std::numeric_limits<double>::quiet_NaN(), vst3::kSample32, vst3::kResultFalse},
+         std::numeric_limits<double>::quiet_NaN(), vst3::kSample32, vst3::kResultFalse,
+         run::running, vst3::kResultFalse},
+        {"neither set up nor processing", testhost::kRecorder, 0, -1, vst3::kResultOk, run::never,
+         vst3::kResultOk},
+        {"set up, processing never started", testhost::kRecorder, 48000, vst3::kSample32,
+         vst3::kResultOk, run::never, vst3::kResultOk},
+        {"the saturator set up, processing never started", testhost::kMorvane, 48000,
+         vst3::kSample32, vst3::kResultOk, run::never, vst3::kResultOk},
+        {"processing stopped", testhost::kRecorder, 48000, vst3::kSample32, vst3::kResultOk,
+         run::stopped, vst3::kResultOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,10 +89,15 @@ TEST(ProcessBeforeSetup, WritesSilenceAndAnswersFalse) {
             ASSERT_EQ(inst->a->lpVtbl->setupProcessing(inst->a, &s), c.setup);
         }
         ASSERT_EQ(inst->c->lpVtbl->setActive(inst->c, 1), vst3::kResultOk);
-        ASSERT_EQ(inst->setProcessing(true), vst3::kResultOk);
+        if (c.processing != run::never) {
+            ASSERT_EQ(inst->setProcessing(true), vst3::kResultOk);
+        }
+        if (c.processing == run::stopped) {
+            ASSERT_EQ(inst->setProcessing(false), vst3::kResultOk);
+        }
         Block b(32);
         b.changes.add(kGain, {{4, 0.5}});
-        EXPECT_EQ(inst->process(b.get()), vst3::kResultFalse);
+        EXPECT_EQ(inst->process(b.get()), c.want);
         for (const auto& channel : b.out) {
             EXPECT_EQ(channel, std::vector<float>(32, 0.0f)) << "the host's buffers must be silent";
         }
@@ -177,17 +200,25 @@ struct BusCase {
     const char* name;
     void (*mutate)(Block&, Instance&);
     size_t inputs, outputs;
+    float heard;  // in every reachable output channel: the effect's 1, silence 0, the host's -1
+    int32_t outChannels = 2;
 };
 
 const BusCase kBuses[] = {
-    {"matching stereo", [](Block&, Instance&) {}, 2, 2},
-    {"host input of one channel", [](Block& b, Instance&) { b.inBus.numChannels = 1; }, 0, 2},
-    {"a null channel pointer", [](Block& b, Instance&) { b.inPtrs[1] = nullptr; }, 0, 2},
-    {"no channel pointers", [](Block& b, Instance&) { b.outPtrs.clear(); }, 2, 0},
-    {"no output buses", [](Block& b, Instance&) { b.data.numOutputs = 0; }, 2, 0},
+    {"matching stereo", [](Block&, Instance&) {}, 2, 2, 1},
+    {"host input of one channel", [](Block& b, Instance&) { b.inBus.numChannels = 1; }, 0, 2, 1},
+    {"a null channel pointer", [](Block& b, Instance&) { b.inPtrs[1] = nullptr; }, 0, 2, 1},
+    {"no channel pointers", [](Block& b, Instance&) { b.outPtrs.clear(); }, 2, 0, -1},
+    {"no output buses", [](Block& b, Instance&) { b.data.numOutputs = 0; }, 2, 0, -1},
     {"inactive input bus",
      [](Block&, Instance& i) { i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kInput, 0, 0); },
-     0, 2},
+     0, 2, 1},
+    // Output channels the effect cannot be given are silenced, not left stale.
+    {"a null output channel pointer", [](Block& b, Instance&) { b.outPtrs[1] = nullptr; }, 2, 0, 0},
+    {"three channels on the stereo output", [](Block&, Instance&) {}, 2, 0, 0, 3},
+    {"inactive output bus",
+     [](Block&, Instance& i) { i.c->lpVtbl->activateBus(i.c, vst3::kAudio, vst3::kOutput, 0, 0); },
+     2, 0, 0},
 };
 
 TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
@@ -195,7 +226,7 @@ TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
     for (const BusCase& c : kBuses) {
         SCOPED_TRACE(c.name);
         rec->clear();
-        Block b(16);
+        Block b(16, 2, c.outChannels);
         c.mutate(b, *inst);
         vst3::ProcessData* data = b.get();
         if (b.outPtrs.empty()) b.outBus.channelBuffers32 = nullptr;
@@ -204,7 +235,12 @@ TEST_F(ProcessCall, SeesABusWholeOrNotAtAll) {
         EXPECT_EQ(rec->stretches[0].inputs, c.inputs);
         EXPECT_EQ(rec->stretches[0].busInputs, c.inputs);
         EXPECT_EQ(rec->stretches[0].outputs, c.outputs);
+        for (size_t ch = 0; ch < b.out.size(); ++ch) {
+            if (ch < b.outPtrs.size() && b.outPtrs[ch] == nullptr) continue;
+            EXPECT_EQ(b.out[ch], std::vector<float>(16, c.heard)) << "output channel " << ch;
+        }
         inst->c->lpVtbl->activateBus(inst->c, vst3::kAudio, vst3::kInput, 0, 1);
+        inst->c->lpVtbl->activateBus(inst->c, vst3::kAudio, vst3::kOutput, 0, 1);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The dependency check passes on the tree as it is and fails on each fault
 planted into it: cycles, upward and sideways includes, private headers used
-outside their folder, unused links.
+outside their folder, unused links, an adapter's header included by the
+effect or by another format's adapter.
 
   planted_test.py CHECKER GRAPH SOURCE_ROOT
 """
@@ -32,6 +33,23 @@ CASES = [
      ["--plant-include", "src/panelkit/panel.cpp", "ui/native/x11_errors_p.hpp"], 1,
      'morvane_panelkit: src/panelkit/panel.cpp includes "ui/native/x11_errors_p.hpp", private to'
      " src/ui/native"),
+    ("an adapter reaching into another format's runtime",
+     ["--plant-include", "src/clap/params.cpp", "plugin/guard.hpp",
+      "--plant-edge", "morvane_clap_adapter", "morvane_plugin"], 1,
+     'src/clap/params.cpp includes "plugin/guard.hpp" of the VST3 adapter (src/plugin): the CLAP'
+     " adapter includes no other format's"),
+    ("an adapter header in the LV2 adapter",
+     ["--plant-include", "src/lv2/effect.cpp", "bridge/host.hpp"], 1,
+     'src/lv2/effect.cpp includes "bridge/host.hpp" of the VST3 adapter (src/bridge)'),
+    ("the VST3 runtime including another format's adapter",
+     ["--plant-include", "src/plugin/process.cpp", "clap/outbox.hpp"], 1,
+     'src/plugin/process.cpp includes "clap/outbox.hpp" of the CLAP adapter (src/clap): the VST3'
+     " adapter includes no other format's"),
+    ("the effect including an adapter",
+     ["--plant-include", "src/morvane/product.cpp", "plugin/product.hpp",
+      "--plant-edge", "morvane_effect", "morvane_plugin"], 1,
+     'src/morvane/product.cpp includes "plugin/product.hpp" of the VST3 adapter (src/plugin): the'
+     " format-neutral code includes no adapter"),
     ("a link nothing uses", ["--plant-edge", "morvane_fontstore", "morvane_vst3"], 1,
      "morvane_fontstore: links morvane_vst3 but includes nothing of it"),
 ]

@@ -12,9 +12,13 @@ const char* const kUsage =
     "Renders IN.wav (or, without it, a built-in test signal: a sine sweep and\n"
     "transients) through the plug-in and writes a 32-bit float WAV.\n"
     "\n"
-    "  --bundle PATH         the plug-in bundle (default: beside this program's build,\n"
-    "                        then ~/.vst3/Morvane.vst3)\n"
-    "  --class NAME          the class to render through (default: the first)\n"
+    "  --format F            vst3 (default), clap or lv2: the build to load, as a\n"
+    "                        host of that format loads it\n"
+    "  --bundle PATH         the build: Morvane.vst3, Morvane.clap or Morvane.lv2\n"
+    "                        (default: beside this program's build, then the\n"
+    "                        per-user install: ~/.vst3, ~/.clap, ~/.lv2)\n"
+    "  --class NAME          the class to render through, by name or by the format's\n"
+    "                        ID (default: the first)\n"
     "  --set NAME=VALUE      sets a parameter from its text, as typed in a host\n"
     "  --automate NAME@SAMPLE=VALUE\n"
     "                        changes a parameter at a sample offset of the output\n"
@@ -22,9 +26,10 @@ const char* const kUsage =
     "  --rate HZ             sample rate of the built-in signal (default 48000)\n"
     "  --seconds S           length of the built-in signal (default 4)\n"
     "  --compensate          shift the plug-in's latency out of the output\n"
-    "  --realtime            announce realtime processing instead of offline\n"
+    "  --realtime            announce realtime processing instead of offline (vst3)\n"
     "  --list                list the classes and parameters, render nothing\n"
-    "  --snapshot PNG        paint the editor of --class offscreen into PNG, render nothing\n"
+    "  --snapshot PNG        paint the editor of --class offscreen into PNG, render\n"
+    "                        nothing (the editor all formats share; no build loaded)\n"
     "  --scale S             content scale of the snapshot (default 1)\n"
     "  --quiet               print nothing but errors\n"
     "  -h, --help            this text\n";
@@ -47,7 +52,21 @@ bool parseNumber(const std::string& text, double& out) {
     return !text.empty() && end != nullptr && *end == '\0';
 }
 
+struct formatName {
+    Format format;
+    const char* name;
+};
+constexpr formatName kFormats[] = {
+    {Format::vst3, "vst3"}, {Format::clap, "clap"}, {Format::lv2, "lv2"}};
+
 }  // namespace
+
+const char* FormatName(Format f) {
+    for (const formatName& n : kFormats) {
+        if (n.format == f) return n.name;
+    }
+    return "?";
+}
 
 common::Result<Options> ParseOptions(int argc, char** argv) {
     Options o;
@@ -63,6 +82,15 @@ common::Result<Options> ParseOptions(int argc, char** argv) {
         common::Error err;
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--format") {
+            if (!(err = value(v))) {
+                err = common::Errorf("render: --format takes vst3, clap or lv2, not %q", v);
+                for (const formatName& n : kFormats) {
+                    if (v != n.name) continue;
+                    o.format = n.format;
+                    err = {};
+                }
+            }
         } else if (a == "--bundle") {
             err = value(o.bundle);
         } else if (a == "--class") {
@@ -80,8 +108,8 @@ common::Result<Options> ParseOptions(int argc, char** argv) {
                 err = splitSetting(v, where, au.value);
                 const auto at = where.rfind('@');
                 double offset = 0;
-                if (!err && (at == std::string::npos || !parseNumber(where.substr(at + 1), offset) ||
-                             offset < 0)) {
+                if (!err && (at == std::string::npos ||
+                             !parseNumber(where.substr(at + 1), offset) || offset < 0)) {
                     err = common::Errorf("render: %q is not NAME@SAMPLE=VALUE", v);
                 }
                 au.name = where.substr(0, at);
@@ -123,6 +151,10 @@ common::Result<Options> ParseOptions(int argc, char** argv) {
             files.push_back(a);
         }
         if (err) return {o, err};
+    }
+    if (o.realtime && o.format != Format::vst3) {
+        return {o, common::Errorf("render: --realtime is a VST3 process mode; %s has none",
+                                  FormatName(o.format))};
     }
     if (o.help || o.list || (!o.snapshot.empty() && files.empty())) return {o, {}};
     if (files.size() == 1) {

@@ -18,18 +18,22 @@ struct Automation {
     int64_t offset = 0;  // "Transition@48000=0.3"
 };
 
+// The plug-in format whose build is loaded, each as its own hosts load it.
+enum class Format { vst3, clap, lv2 };
+
 struct Options {
-    std::string bundle;
+    Format format = Format::vst3;
+    std::string bundle;     // empty: the format's default location
     std::string className;  // empty: the first class
     std::vector<Setting> settings;
     std::vector<Automation> automations;
     int32_t blockSize = 512;
-    double rate = 48000;     // of the built-in signal
-    double seconds = 4;      // of the built-in signal
+    double rate = 48000;  // of the built-in signal
+    double seconds = 4;   // of the built-in signal
     bool compensate = false;
     bool list = false;
     bool quiet = false;
-    bool realtime = false;
+    bool realtime = false;  // VST3's process mode; the other formats have none
     std::string input, output;
     std::string snapshot;  // a PNG of the editor instead of a render
     double scale = 1;      // of the snapshot
@@ -37,6 +41,8 @@ struct Options {
 };
 
 common::Result<Options> ParseOptions(int argc, char** argv);
+// "vst3", "clap", "lv2".
+const char* FormatName(Format f);
 extern const char* const kUsage;
 
 }  // namespace render

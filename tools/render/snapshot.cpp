@@ -174,7 +174,7 @@ common::Result<Picture> PaintEditor(std::string_view className, double scale) {
         return {{}, common::Errorf("render: scale %v is not above 0 and at most 8", scale)};
     }
     std::unique_ptr<framework::effect::Processor> created;
-    for (const plugin::PluginPtr& cls : morvane::Product().Classes) {
+    for (const framework::product::PluginPtr& cls : morvane::Product().Classes) {
         if (className.empty() || cls->GetInfo().Name == className) {
             created = cls->CreateProcessor();
             break;

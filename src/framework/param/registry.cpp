@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <numeric>
 
 #include "common/format.hpp"
 #include "framework/param/errors.hpp"
@@ -20,6 +21,14 @@ Parameter* Snapshot::findSorted(uint32_t id) const {
         std::lower_bound(sorted_.begin(), sorted_.end(), id,
                          [](const auto& entry, uint32_t key) { return entry.first < key; });
     return it != sorted_.end() && it->first == id ? it->second : nullptr;
+}
+
+int32_t Snapshot::findSortedIndex(uint32_t id) const {
+    const auto it =
+        std::lower_bound(sorted_.begin(), sorted_.end(), id,
+                         [](const auto& entry, uint32_t key) { return entry.first < key; });
+    if (it == sorted_.end() || it->first != id) return -1;
+    return sortedIndex_[static_cast<size_t>(it - sorted_.begin())];
 }
 
 common::Error Registry::Add(const std::vector<ParameterPtr>& params) {
@@ -51,11 +60,20 @@ void Registry::publish() {
         // Nothing registered: both tables stay empty.
     } else if (maxID < 4 * order_.size() + denseSlack) {
         s->dense_.assign(size_t{maxID} + 1, nullptr);
-        for (Parameter* p : s->order_) s->dense_[p->ID] = p;
+        s->denseIndex_.assign(size_t{maxID} + 1, -1);
+        for (size_t i = 0; i < s->order_.size(); ++i) {
+            Parameter* p = s->order_[i];
+            s->dense_[p->ID] = p;
+            s->denseIndex_[p->ID] = static_cast<int32_t>(i);
+        }
     } else {
-        s->sorted_.reserve(order_.size());
-        for (Parameter* p : s->order_) s->sorted_.emplace_back(p->ID, p);
-        std::sort(s->sorted_.begin(), s->sorted_.end());
+        std::vector<int32_t> byID(s->order_.size());
+        std::iota(byID.begin(), byID.end(), 0);
+        std::sort(byID.begin(), byID.end(),
+                  [&o = s->order_](int32_t a, int32_t b) { return o[a]->ID < o[b]->ID; });
+        s->sorted_.reserve(byID.size());
+        s->sortedIndex_ = byID;
+        for (int32_t i : byID) s->sorted_.emplace_back(s->order_[i]->ID, s->order_[i]);
     }
     const Snapshot* next = s.get();
     snapshots_.push_back(std::move(s));

@@ -30,16 +30,25 @@ class Snapshot {
         return order_[static_cast<size_t>(index)];
     }
     int32_t Count() const { return static_cast<int32_t>(order_.size()); }
+    // The parameter's registration position (its index), -1 for an unknown
+    // ID; as cheap as Get.
+    int32_t IndexOf(uint32_t id) const {
+        if (sorted_.empty()) return id < denseIndex_.size() ? denseIndex_[id] : -1;
+        return findSortedIndex(id);
+    }
 
   private:
     friend class Registry;
     Parameter* findSorted(uint32_t id) const;
+    int32_t findSortedIndex(uint32_t id) const;
 
     std::vector<Parameter*> order_;
-    // By ID while the IDs are small enough for a table (null where unused),
-    // else sorted by ID.
+    // By ID while the IDs are small enough for a table (null, or -1, where
+    // unused), else sorted by ID with the positions alongside.
     std::vector<Parameter*> dense_;
+    std::vector<int32_t> denseIndex_;
     std::vector<std::pair<uint32_t, Parameter*>> sorted_;
+    std::vector<int32_t> sortedIndex_;
 };
 
 class Registry {

@@ -17,9 +17,18 @@ BusBuffers& MultiBusContext::AddBus(const bus::Info& info) {
 
 namespace {
 
-size_t changeCapacity(int32_t maxBlockSize) {
-    return static_cast<size_t>(
-        std::max(minParameterChanges, std::min<int64_t>(maxBlockSize, maxParameterChanges)));
+// The room all parameters share: one change per sample, within bounds.
+int64_t sharedChangeCapacity(int32_t maxBlockSize) {
+    return std::max(minParameterChanges, std::min<int64_t>(maxBlockSize, maxParameterChanges));
+}
+
+const param::Snapshot* registeredParameters(const param::Registry* registry) {
+    return registry != nullptr ? &registry->Lookup() : nullptr;
+}
+
+size_t changeCapacity(int32_t maxBlockSize, const param::Snapshot* registered) {
+    const int32_t parameters = registered != nullptr ? registered->Count() : 0;
+    return static_cast<size_t>(sharedChangeCapacity(maxBlockSize) + parameters);
 }
 
 }  // namespace
@@ -28,8 +37,11 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry, bool scratchBu
     : workBuffer_(scratchBuffers ? static_cast<size_t>(std::max(maxBlockSize, 0)) : 0),
       tempBuffer_(workBuffer_.size()),
       params_(registry),
-      paramChanges_(changeCapacity(maxBlockSize)),
-      sortScratch_(StableSortScratch(paramChanges_.size())) {
+      registered_(registeredParameters(registry)),
+      latest_(registered_ != nullptr ? static_cast<size_t>(registered_->Count()) : 0),
+      paramChanges_(changeCapacity(maxBlockSize, registered_)),
+      sortScratch_(StableSortScratch(paramChanges_.size())),
+      sharedCapacity_(sharedChangeCapacity(maxBlockSize)) {
     sampleIn_.reserve(maxScratchChannels);
     sampleOut_.reserve(maxScratchChannels);
     eventScratch_.reserve(eventScratchCapacity);
@@ -42,26 +54,36 @@ int64_t Context::channelLength() const {
     return 0;
 }
 
-void Context::mergeParameterChange(const ParameterChange& change) {
-    for (int64_t i = changeCount_ - 1; i >= 0; --i) {
-        ParameterChange& old = paramChanges_[static_cast<size_t>(i)];
-        if (old.ParamID == change.ParamID) {
-            old.Value = change.Value;
-            old.SampleOffset = change.SampleOffset;
-            ++coalescedCount_;
-            return;
-        }
+void Context::mergeParameterChange(const ParameterChange& change, latestChange* latest) {
+    if (latest == nullptr || latest->round != round_) {
+        ++droppedCount_;
+        return;
     }
-    ++droppedCount_;
+    ParameterChange& old = paramChanges_[latest->entry];
+    old.Value = change.Value;
+    old.SampleOffset = change.SampleOffset;
+    ++coalescedCount_;
+}
+
+void Context::newRound() {
+    if (++round_ != 0) return;
+    // After 2^32 rounds an old mark could pass for a current one.
+    for (latestChange& l : latest_) l = {};
+    round_ = 1;
 }
 
 void Context::ResetParameterChanges() {
     changeCount_ = 0;
+    sharedCount_ = 0;
     coalescedCount_ = 0;
     droppedCount_ = 0;
+    newRound();
 }
 
 void Context::SortParameterChanges() {
+    // The entries move: a change added after the sort must not merge into
+    // an entry that now holds another parameter's change.
+    newRound();
     const size_t n = static_cast<size_t>(changeCount_);
     StableSort(std::span<ParameterChange>(paramChanges_.data(), n),
                std::span<ParameterChange>(sortScratch_),

@@ -114,10 +114,20 @@ class Context {
         hasNumSamples_ = true;
     }
 
-    // Stores the change; when full, merges it into the latest entry of the
-    // same parameter (coalesced) or loses it (dropped).
+    // Stores the change. The list keeps room for one change per registered
+    // parameter besides the shared room, so a parameter's first change of a
+    // block is always kept, however many points another one sends. A later
+    // change that finds the shared room full is merged into the latest entry
+    // of its parameter (coalesced): the last value of every parameter
+    // survives. A change of an ID the registry did not hold at creation has
+    // only the shared room and is lost (dropped) when it is full.
     void AddParameterChange(const ParameterChange& change) {
-        if (changeCount_ < static_cast<int64_t>(paramChanges_.size())) {
+        latestChange* latest = latestOf(change.ParamID);
+        const bool first = latest != nullptr && latest->round != round_;
+        const bool room = changeCount_ < static_cast<int64_t>(paramChanges_.size());
+        if (room && (first || sharedCount_ < sharedCapacity_)) {
+            if (!first) ++sharedCount_;
+            if (latest != nullptr) *latest = {round_, static_cast<uint32_t>(changeCount_)};
             // Field by field: a change just assembled from host cells is
             // not read back through one wide load, which would stall.
             ParameterChange& slot = paramChanges_[static_cast<size_t>(changeCount_++)];
@@ -125,7 +135,7 @@ class Context {
             slot.Value = change.Value;
             slot.SampleOffset = change.SampleOffset;
         } else {
-            mergeParameterChange(change);
+            mergeParameterChange(change, latest);
         }
     }
     std::span<const ParameterChange> GetParameterChanges() const {
@@ -139,6 +149,7 @@ class Context {
     std::optional<double> ApplyParameterChange(const ParameterChange& change) const;
     int64_t CoalescedParameterChanges() const { return coalescedCount_; }
     int64_t DroppedParameterChanges() const { return droppedCount_; }
+    // The shared room plus one entry per registered parameter.
     size_t ParameterChangeCapacity() const { return paramChanges_.size(); }
 
     void AddInputEvent(const midi::Event& e) { eventBuffer_.AddInputEvent(e); }
@@ -161,7 +172,21 @@ class Context {
     param::Registry* Params() const { return params_; }
 
   private:
-    void mergeParameterChange(const ParameterChange& change);
+    // Where a registered parameter's latest change of the block is: valid
+    // while `round` is the context's current one, so a new block forgets
+    // every parameter's entry in one step.
+    struct latestChange {
+        uint32_t round = 0;
+        uint32_t entry = 0;
+    };
+    latestChange* latestOf(uint32_t id) {
+        const int32_t i = registered_ != nullptr ? registered_->IndexOf(id) : -1;
+        return i >= 0 && static_cast<size_t>(i) < latest_.size() ? &latest_[static_cast<size_t>(i)]
+                                                                 : nullptr;
+    }
+    void mergeParameterChange(const ParameterChange& change, latestChange* latest);
+    // Forgets every parameter's latest entry.
+    void newRound();
     int64_t channelLength() const;
 
     int64_t numSamples_ = 0;
@@ -171,9 +196,16 @@ class Context {
     std::vector<float> sampleIn_;
     std::vector<float> sampleOut_;
     param::Registry* params_;
+    // The registry's parameters when the context was made, by position.
+    const param::Snapshot* registered_ = nullptr;
+    std::vector<latestChange> latest_;
+    uint32_t round_ = 1;
     std::vector<ParameterChange> paramChanges_;
     std::vector<ParameterChange> sortScratch_;
     int64_t changeCount_ = 0;
+    // Entries beyond each parameter's first, and the room they share.
+    int64_t sharedCount_ = 0;
+    int64_t sharedCapacity_ = 0;
     int64_t coalescedCount_ = 0;
     int64_t droppedCount_ = 0;
     midi::EventBuffer eventBuffer_;

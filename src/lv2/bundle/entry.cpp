@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "common/guard.hpp"
 #include "lv2/classes.hpp"
 #include "lv2/effect.hpp"
-#include "plugin/guard.hpp"
 
 namespace lv2 {
 namespace {
@@ -38,7 +38,7 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 
 LV2_Handle instantiate(const LV2_Descriptor* d, double rate, const char*,
                        const LV2_Feature* const* features) noexcept {
-    return plugin::recoverPanic<LV2_Handle>("lv2.instantiate", nullptr, [&]() -> LV2_Handle {
+    return common::recoverPanic<LV2_Handle>("lv2.instantiate", nullptr, [&]() -> LV2_Handle {
         if (d == nullptr || d->URI == nullptr) return nullptr;
         auto cls = FindClass(d->URI);
         if (cls.err) return nullptr;
@@ -61,7 +61,7 @@ void connectPort(LV2_Handle h, uint32_t port, void* data) noexcept {
 }
 
 void activate(LV2_Handle h) noexcept {
-    plugin::recoverPanicVoid("lv2.activate", [&] {
+    common::recoverPanicVoid("lv2.activate", [&] {
         if (h != nullptr) (void)self(h)->effect->Activate();
     });
 }
@@ -71,18 +71,18 @@ void run(LV2_Handle h, uint32_t frames) noexcept {
 }
 
 void deactivate(LV2_Handle h) noexcept {
-    plugin::recoverPanicVoid("lv2.deactivate", [&] {
+    common::recoverPanicVoid("lv2.deactivate", [&] {
         if (h != nullptr) self(h)->effect->Deactivate();
     });
 }
 
 void cleanup(LV2_Handle h) noexcept {
-    plugin::recoverPanicVoid("lv2.cleanup", [&] { delete self(h); });
+    common::recoverPanicVoid("lv2.cleanup", [&] { delete self(h); });
 }
 
 LV2_State_Status save(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle,
                       uint32_t, const LV2_Feature* const*) noexcept {
-    return plugin::recoverPanic<LV2_State_Status>(
+    return common::recoverPanic<LV2_State_Status>(
         "lv2.state.save", LV2_STATE_ERR_UNKNOWN, [&]() -> LV2_State_Status {
             if (h == nullptr || store == nullptr) return LV2_STATE_ERR_UNKNOWN;
             instance& inst = *self(h);
@@ -97,7 +97,7 @@ LV2_State_Status save(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Ha
 
 LV2_State_Status restore(LV2_Handle h, LV2_State_Retrieve_Function retrieve,
                          LV2_State_Handle handle, uint32_t, const LV2_Feature* const*) noexcept {
-    return plugin::recoverPanic<LV2_State_Status>(
+    return common::recoverPanic<LV2_State_Status>(
         "lv2.state.restore", LV2_STATE_ERR_UNKNOWN, [&]() -> LV2_State_Status {
             if (h == nullptr || retrieve == nullptr) return LV2_STATE_ERR_UNKNOWN;
             instance& inst = *self(h);

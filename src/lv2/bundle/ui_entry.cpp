@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "common/guard.hpp"
 #include "lv2/classes.hpp"
 #include "lv2/ui.hpp"
-#include "plugin/guard.hpp"
 
 namespace lv2 {
 namespace {
@@ -43,7 +43,7 @@ float scaleOption(const LV2_Feature* const* features) {
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginURI, const char*,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) noexcept {
-    return plugin::recoverPanic<LV2UI_Handle>("lv2ui.instantiate", nullptr, [&]() -> LV2UI_Handle {
+    return common::recoverPanic<LV2UI_Handle>("lv2ui.instantiate", nullptr, [&]() -> LV2UI_Handle {
         if (pluginURI == nullptr) return nullptr;
         auto cls = FindClass(pluginURI);
         if (cls.err) return nullptr;
@@ -72,20 +72,20 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginURI, const c
 }
 
 void cleanup(LV2UI_Handle h) noexcept {
-    plugin::recoverPanicVoid("lv2ui.cleanup", [&] { delete static_cast<UI*>(h); });
+    common::recoverPanicVoid("lv2ui.cleanup", [&] { delete static_cast<UI*>(h); });
 }
 
 void portEvent(LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format,
                const void* buffer) noexcept {
     if (h == nullptr || format != 0 || size != sizeof(float) || buffer == nullptr) return;
-    plugin::recoverPanicVoid("lv2ui.port_event", [&] {
+    common::recoverPanicVoid("lv2ui.port_event", [&] {
         static_cast<UI*>(h)->PortEvent(port, *static_cast<const float*>(buffer));
     });
 }
 
 int idle(LV2UI_Handle h) noexcept {
     if (h == nullptr) return 1;
-    return plugin::recoverPanic<int>("lv2ui.idle", 1, [&] { return static_cast<UI*>(h)->Idle(); });
+    return common::recoverPanic<int>("lv2ui.idle", 1, [&] { return static_cast<UI*>(h)->Idle(); });
 }
 
 const LV2UI_Idle_Interface idleInterface{idle};
@@ -112,7 +112,7 @@ const std::vector<std::string>& uiURIs() {
 // LV2_SYMBOL_EXPORT is extern "C" with default visibility; the declaration
 // in the LV2 header has no noexcept, and this body cannot throw.
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
-    return plugin::recoverPanic<const LV2UI_Descriptor*>("lv2ui_descriptor", nullptr, [&] {
+    return common::recoverPanic<const LV2UI_Descriptor*>("lv2ui_descriptor", nullptr, [&] {
         static const std::vector<LV2UI_Descriptor> descriptors = [] {
             std::vector<LV2UI_Descriptor> out;
             for (const std::string& uri : lv2::uiURIs()) {

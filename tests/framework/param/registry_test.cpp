@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "alloc/counting_allocator.hpp"
 #include "framework/param/builder.hpp"
@@ -28,6 +29,29 @@ TEST(Registry, RegistrationOrderIsHostOrder) {
     }
     EXPECT_EQ(reg.GetByIndex(-1), nullptr);
     EXPECT_EQ(reg.GetByIndex(reg.Count()), nullptr);
+}
+
+// Small IDs are looked up through a table, large ones by search: both give
+// each parameter's registration position.
+TEST(Registry, LookupGivesTheRegistrationPosition) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> unknown;
+    } cases[] = {{"table", {5, 1, 3, 0}, {2, 4, 6, 1000}},
+                 {"search", {700000, 3, 0xFFFFFFFF, 12}, {0, 4, 700001, 13}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registry reg;
+        for (uint32_t id : c.ids) ASSERT_TRUE(reg.Add({New(id, "P").Build()}).ok());
+        const Snapshot& s = reg.Lookup();
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            EXPECT_EQ(s.IndexOf(c.ids[i]), static_cast<int32_t>(i)) << c.ids[i];
+            EXPECT_EQ(s.Get(c.ids[i]), reg.GetByIndex(static_cast<int32_t>(i)));
+        }
+        for (uint32_t id : c.unknown) EXPECT_EQ(s.IndexOf(id), -1) << id;
+    }
+    EXPECT_EQ(Registry().Lookup().IndexOf(0), -1) << "nothing registered";
 }
 
 TEST(Registry, DuplicateStopsTheBatchKeepingEarlierOnes) {

@@ -24,6 +24,14 @@ TEST(Context, SizesFromTheMaximumBlock) {
         EXPECT_EQ(ctx->WorkBuffer().size(), c.scratch) << c.block;
         EXPECT_EQ(ctx->TempBuffer().size(), c.scratch) << c.block;
     }
+    // One more entry per registered parameter.
+    param::Registry reg;
+    ASSERT_TRUE(reg.Add({param::New(0, "A").Build(), param::New(9, "B").Build(),
+                         param::New(70000, "C").Build()})
+                    .ok());
+    for (const Case& c : cases) {
+        EXPECT_EQ(NewContext(c.block, &reg)->ParameterChangeCapacity(), c.changes + 3) << c.block;
+    }
     EXPECT_TRUE(NewContext(8192, nullptr, false)->WorkBuffer().empty()) << "scratch not asked for";
     EXPECT_TRUE(NewContext(8192, nullptr, false)->TempBuffer().empty());
     const auto ctx = NewContext(64, nullptr);
@@ -52,21 +60,73 @@ TEST(Context, NumSamplesFallsBackToChannelLengths) {
     EXPECT_EQ(ctx->NumSamples(), 7);
 }
 
-TEST(Context, FullChangeListCoalescesOrDrops) {
-    auto ctx = NewContext(64, nullptr);  // 128 entries
-    for (int i = 0; i < 128; ++i) ctx->AddParameterChange({static_cast<uint32_t>(i % 4), 0.1, i});
-    ctx->AddParameterChange({1, 0.9, 500});  // latest entry of ID 1 is index 125
-    ctx->AddParameterChange({42, 0.5, 3});
+// One parameter sending more points than the shared room holds crowds out
+// no other parameter: each registered parameter's first point is kept, and
+// later points merge into their parameter's latest entry.
+TEST(Context, FullChangeListKeepsEveryParametersLastChange) {
+    param::Registry reg;
+    ASSERT_TRUE(reg.Add({param::New(0, "A").Build(), param::New(1, "B").Build(),
+                         param::New(2, "C").Build()})
+                    .ok());
+    auto ctx = NewContext(64, &reg);  // 128 shared entries and one per parameter
+    ASSERT_EQ(ctx->ParameterChangeCapacity(), 131u);
+    for (int i = 0; i < 200; ++i) ctx->AddParameterChange({0, i / 1000.0, i});
+    ctx->AddParameterChange({1, 0.5, 5});
+    ctx->AddParameterChange({1, 0.6, 6});   // merges into its own entry
+    ctx->AddParameterChange({42, 0.5, 3});  // not registered: no room of its own
+    ctx->AddParameterChange({2, 0.7, 7});
+    ctx->AddParameterChange({0, 0.9, 500});
     const auto changes = ctx->GetParameterChanges();
-    ASSERT_EQ(changes.size(), 128u);
-    EXPECT_EQ(changes[125].Value, 0.9);
-    EXPECT_EQ(changes[125].SampleOffset, 500);
-    EXPECT_EQ(changes[121].Value, 0.1);
-    EXPECT_EQ(ctx->CoalescedParameterChanges(), 1);
+    ASSERT_EQ(changes.size(), 131u);
+    struct Want {
+        size_t index;
+        uint32_t id;
+        double value;
+        int64_t offset;
+    } want[] = {
+        {0, 0, 0, 0}, {127, 0, 0.127, 127}, {128, 0, 0.9, 500}, {129, 1, 0.6, 6}, {130, 2, 0.7, 7}};
+    for (const Want& w : want) {
+        EXPECT_EQ(changes[w.index].ParamID, w.id) << w.index;
+        EXPECT_EQ(changes[w.index].Value, w.value) << w.index;
+        EXPECT_EQ(changes[w.index].SampleOffset, w.offset) << w.index;
+    }
+    EXPECT_EQ(ctx->CoalescedParameterChanges(), 71 + 1 + 1);
     EXPECT_EQ(ctx->DroppedParameterChanges(), 1);
     ctx->ResetParameterChanges();
     EXPECT_FALSE(ctx->HasParameterChanges());
     EXPECT_EQ(ctx->CoalescedParameterChanges() + ctx->DroppedParameterChanges(), 0);
+    // A new block: every parameter starts afresh.
+    ctx->AddParameterChange({1, 0.25, 0});
+    ctx->AddParameterChange({1, 0.75, 1});
+    ASSERT_EQ(ctx->GetParameterChanges().size(), 2u);
+    EXPECT_EQ(ctx->GetParameterChanges()[1].Value, 0.75);
+}
+
+// Without a registry every change shares the room: the rest are dropped.
+TEST(Context, FullChangeListWithoutRegistryDrops) {
+    auto ctx = NewContext(64, nullptr);  // 128 entries
+    for (int i = 0; i < 130; ++i) ctx->AddParameterChange({static_cast<uint32_t>(i % 4), 0.1, i});
+    ASSERT_EQ(ctx->GetParameterChanges().size(), 128u);
+    EXPECT_EQ(ctx->GetParameterChanges()[127].SampleOffset, 127);
+    EXPECT_EQ(ctx->CoalescedParameterChanges(), 0);
+    EXPECT_EQ(ctx->DroppedParameterChanges(), 2);
+}
+
+// Sorting moves the entries: a change added afterwards merges into no
+// other parameter's entry.
+TEST(Context, ChangeAfterASortMergesIntoNoOtherParameter) {
+    param::Registry reg;
+    ASSERT_TRUE(reg.Add({param::New(0, "A").Build(), param::New(1, "B").Build()}).ok());
+    auto ctx = NewContext(64, &reg);  // 130 entries
+    ctx->AddParameterChange({1, 0.5, 100});
+    for (int i = 0; i < 129; ++i) ctx->AddParameterChange({0, 0.1, i});
+    ASSERT_EQ(ctx->GetParameterChanges().size(), 130u);
+    ctx->SortParameterChanges();  // ID 1's entry moves from the front to offset 100's place
+    ctx->AddParameterChange({1, 0.9, 3});
+    for (const ParameterChange& c : ctx->GetParameterChanges()) {
+        EXPECT_EQ(c.Value, c.ParamID == 0 ? 0.1 : 0.5) << c.ParamID << " at " << c.SampleOffset;
+    }
+    EXPECT_EQ(ctx->DroppedParameterChanges(), 1);
 }
 
 TEST(Context, SortIsStableByOffset) {

@@ -100,10 +100,15 @@ TEST_F(KitX11, AttachPaintsPresentsAndIdleTicksPaintNothing) {
     content->invalidateOnTick = true;
     frame.fire();
     EXPECT_EQ(content->paints, 2) << "an invalidating tick repaints once";
-    px = testsupport::x11::ReadPixels(conn, w, 0, 0, 100, 50);
-    ASSERT_EQ(px.width, 100);
-    uint8_t r, g, b;
-    px.rgb(10, 10, r, g, b);
+    // The frame went out on the kit's own connection: the server may serve
+    // this connection's read before it, so read until the new frame is there.
+    uint8_t r = 0, g = 0, b = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        px = testsupport::x11::ReadPixels(conn, w, 0, 0, 100, 50);
+        ASSERT_EQ(px.width, 100);
+        px.rgb(10, 10, r, g, b);
+    } while (g != 255 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(g, 255);
 
     EXPECT_EQ(view.removed(), vst3::kResultOk);

@@ -1,15 +1,14 @@
-#include "plugin/guard.hpp"
+#include "common/guard.hpp"
 
 #include <cstdio>
 
 #include "common/format.hpp"
 
-namespace plugin {
+namespace common {
 
 void logPanic(std::string_view name, std::string_view what, const std::string& trace) noexcept {
     try {
-        const std::string line =
-            common::Sprintf("tarnel: panic in %s: %v\n%s\n", name, what, trace);
+        const std::string line = Sprintf("tarnel: panic in %s: %v\n%s\n", name, what, trace);
         std::fwrite(line.data(), 1, line.size(), stderr);
     } catch (...) {
         std::fputs("tarnel: panic while logging a panic\n", stderr);
@@ -19,13 +18,13 @@ void logPanic(std::string_view name, std::string_view what, const std::string& t
 void logCurrentFailure(std::string_view name) noexcept {
     try {
         throw;
-    } catch (const common::Panic& p) {
+    } catch (const Panic& p) {
         logPanic(name, p.what(), p.trace());
     } catch (const std::exception& e) {
-        logPanic(name, e.what(), common::CaptureStackTrace(2));
+        logPanic(name, e.what(), CaptureStackTrace(2));
     } catch (...) {
-        logPanic(name, "unknown failure", common::CaptureStackTrace(2));
+        logPanic(name, "unknown failure", CaptureStackTrace(2));
     }
 }
 
-}  // namespace plugin
+}  // namespace common

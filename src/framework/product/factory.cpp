@@ -1,4 +1,4 @@
-#include "plugin/factory.hpp"
+#include "framework/product/factory.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 
 #include "common/format.hpp"
 
-namespace plugin {
+namespace framework::product {
 
 namespace {
 
@@ -71,4 +71,4 @@ void copyFixedText(char* field, size_t size, const std::string& text) {
     std::memset(field + n, 0, size - n);
 }
 
-}  // namespace plugin
+}  // namespace framework::product

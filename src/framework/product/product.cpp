@@ -1,8 +1,8 @@
-#include "plugin/product.hpp"
+#include "framework/product/product.hpp"
 
 #include "common/format.hpp"
 
-namespace plugin {
+namespace framework::product {
 
 common::Error Product::Register() const {
     if (Classes.empty()) return {};
@@ -17,4 +17,4 @@ void Product::MustRegister() const {
     common::MustOk(Register());
 }
 
-}  // namespace plugin
+}  // namespace framework::product

@@ -1,4 +1,4 @@
-#include "plugin/programs.hpp"
+#include "framework/programs/programs.hpp"
 
 #include <cmath>
 #include <limits>
@@ -6,25 +6,26 @@
 #include "common/format.hpp"
 #include "framework/param/builders.hpp"
 #include "framework/param/registry.hpp"
-#include "plugin/errors.hpp"
+#include "vst3/errors.hpp"
 
-namespace plugin {
+namespace framework::programs {
 
 common::Result<std::unique_ptr<factoryPrograms>> factoryPrograms::New(
-    FactoryProgramProvider& provider, framework::param::Registry* reg) {
-    FactoryProgramList list = provider.FactoryPrograms();
+    effect::FactoryProgramProvider& provider, framework::param::Registry* reg) {
+    effect::FactoryProgramList list = provider.FactoryPrograms();
     const auto count = static_cast<int64_t>(list.Names.size());
     if (reg == nullptr || list.ID < 0 || list.Name.empty() ||
         count > std::numeric_limits<int32_t>::max() || list.DefaultIndex < 0 ||
         list.DefaultIndex >= count) {
-        return {nullptr, common::Errorf("invalid factory program list: %w", ErrInvalidArgument)};
+        return {nullptr,
+                common::Errorf("invalid factory program list: %w", vst3::ErrInvalidArgument)};
     }
     std::vector<framework::param::ChoiceOption> options;
     options.reserve(list.Names.size());
     for (size_t i = 0; i < list.Names.size(); ++i) {
         if (list.Names[i].empty()) {
             return {nullptr, common::Errorf("empty name for factory program %d: %w",
-                                            static_cast<int>(i), ErrInvalidArgument)};
+                                            static_cast<int>(i), vst3::ErrInvalidArgument)};
         }
         options.push_back({static_cast<double>(i), list.Names[i], {}});
     }
@@ -50,7 +51,7 @@ std::optional<int32_t> factoryPrograms::index(double normalized) const {
 
 common::Error factoryPrograms::selectFromController(double normalized) {
     const std::optional<int32_t> idx = index(normalized);
-    if (!idx) return ErrInvalidArgument;
+    if (!idx) return vst3::ErrInvalidArgument;
     int32_t word = selection_.load();
     for (;;) {
         if ((static_cast<uint32_t>(word) & programsRunning) != 0) {
@@ -101,4 +102,4 @@ void factoryPrograms::discardPending() {
     selection_.fetch_and(static_cast<int32_t>(programsRunning));
 }
 
-}  // namespace plugin
+}  // namespace framework::programs

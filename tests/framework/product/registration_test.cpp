@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "framework/effect/processor.hpp"
-#include "plugin/factory.hpp"
-#include "plugin/product.hpp"
+#include "framework/product/factory.hpp"
+#include "framework/product/product.hpp"
 
 namespace {
 
@@ -22,14 +22,14 @@ class namedPlugin : public framework::info::Plugin {
     std::string id_;
 };
 
-plugin::PluginPtr named(std::string id) {
+framework::product::PluginPtr named(std::string id) {
     return std::make_shared<namedPlugin>(std::move(id));
 }
 
 TEST(Registration, FailuresNameTheClassAndPublishNothing) {
     struct Case {
         const char* name;
-        std::vector<plugin::PluginPtr> classes;
+        std::vector<framework::product::PluginPtr> classes;
         const char* want;
     };
     const Case cases[] = {
@@ -43,30 +43,32 @@ TEST(Registration, FailuresNameTheClassAndPublishNothing) {
          "Morvane: register class 1: duplicate class ID for \"q\\\"1\""},
     };
     for (const Case& c : cases) {
-        plugin::Product p{"Morvane", {}, c.classes};
+        framework::product::Product p{"Morvane", {}, c.classes};
         EXPECT_EQ(p.Register().message(), c.want) << c.name;
-        EXPECT_EQ(plugin::FactoryClasses(), nullptr) << c.name;
+        EXPECT_EQ(framework::product::FactoryClasses(), nullptr) << c.name;
     }
-    EXPECT_EQ(plugin::RegisterClasses({}).message(),
+    EXPECT_EQ(framework::product::RegisterClasses({}).message(),
               "register classes: at least one plugin is required");
-    const common::Error err = plugin::Product{"P", {}, {named("")}}.Register();
+    const common::Error err = framework::product::Product{"P", {}, {named("")}}.Register();
     EXPECT_TRUE(err.Is(framework::info::ErrEmptyID));
 }
 
 TEST(Registration, ProductReplacesFactoryInfoBeforeValidatingAndPublishesOnce) {
     // Default texts until a product replaces them.
-    EXPECT_EQ(plugin::GlobalFactoryInfo().Vendor, "Tarnel");
+    EXPECT_EQ(framework::product::GlobalFactoryInfo().Vendor, "Tarnel");
     // An empty class list changes nothing at all.
-    EXPECT_TRUE((plugin::Product{"Empty", {"X", "", ""}, {}}.Register().ok()));
-    EXPECT_EQ(plugin::GlobalFactoryInfo().Vendor, "Tarnel");
+    EXPECT_TRUE((framework::product::Product{"Empty", {"X", "", ""}, {}}.Register().ok()));
+    EXPECT_EQ(framework::product::GlobalFactoryInfo().Vendor, "Tarnel");
     // The information is replaced as a whole even when the classes then fail.
-    EXPECT_FALSE((plugin::Product{"Bad", {"Bad Vendor", "", ""}, {nullptr}}.Register().ok()));
-    EXPECT_EQ(plugin::GlobalFactoryInfo().Vendor, "Bad Vendor");
-    EXPECT_EQ(plugin::GlobalFactoryInfo().Email, "");
+    EXPECT_FALSE(
+        (framework::product::Product{"Bad", {"Bad Vendor", "", ""}, {nullptr}}.Register().ok()));
+    EXPECT_EQ(framework::product::GlobalFactoryInfo().Vendor, "Bad Vendor");
+    EXPECT_EQ(framework::product::GlobalFactoryInfo().Email, "");
 
-    ASSERT_TRUE((plugin::Product{"Good", {}, {named("one"), named("two")}}.Register().ok()));
-    EXPECT_EQ(plugin::GlobalFactoryInfo().Vendor, "Bad Vendor");  // empty info keeps it
-    const plugin::factoryClassList* classes = plugin::FactoryClasses();
+    ASSERT_TRUE(
+        (framework::product::Product{"Good", {}, {named("one"), named("two")}}.Register().ok()));
+    EXPECT_EQ(framework::product::GlobalFactoryInfo().Vendor, "Bad Vendor");  // empty info keeps it
+    const framework::product::factoryClassList* classes = framework::product::FactoryClasses();
     ASSERT_NE(classes, nullptr);
     ASSERT_EQ(classes->size(), 2u);
     EXPECT_EQ((*classes)[0].name, "Named");
@@ -96,7 +98,7 @@ TEST(FixedText, CopiesWholeCharactersAndZeroesTheRest) {
     for (const Case& c : cases) {
         char field[64];
         std::memset(field, 0x55, sizeof field);
-        plugin::copyFixedText(field, sizeof field, c.text);
+        framework::product::copyFixedText(field, sizeof field, c.text);
         EXPECT_EQ(std::string(field), c.want) << c.name;
         for (size_t i = c.want.size(); i < sizeof field; ++i) ASSERT_EQ(field[i], 0) << c.name;
     }
