@@ -6,57 +6,43 @@
 // transition included, which only the plug-in's own state carries).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <sstream>
+#include <algorithm>
 
 #include "lv2/process.hpp"
 #include "lv2/renders.hpp"
+#include "tests/host/ardour/ardour_harness.hpp"
 #include "tools/render/wav.hpp"
 
 namespace {
 
-constexpr const char* kLua = "/usr/bin/ardour7-lua";
-// The float WAV export preset beside the VST3 host tests.
-constexpr const char* kExportPreset = "8d6106c5-b190-4869-8f4e-1fd037793028";
-
 class LV2Ardour : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        ardour_ = hosttest::Ardour::Start(hosttest::Format::LV2,
+                                          lv2test::BuildDir() + "/Morvane.lv2", why_)
+                      .release();
+    }
+    static void TearDownTestSuite() {
+        delete ardour_;
+        ardour_ = nullptr;
+    }
     void SetUp() override {
-        if (access(kLua, X_OK) != 0) GTEST_SKIP() << "Ardour 7 is not installed";
-        root_ = lv2test::TempDir("lv2-ardour");
-        ASSERT_FALSE(root_.empty());
-        for (const char* d : {"/home", "/config", "/cache", "/sessions"}) {
-            ASSERT_EQ(mkdir((root_ + d).c_str(), 0755), 0);
-        }
+        if (ardour_ == nullptr) GTEST_SKIP() << why_;
+        root_ = ardour_->root();
         input_ = root_ + "/in.wav";
         ASSERT_TRUE(render::WriteWav(input_, render::TestSignal(48000, 1)).ok());
     }
 
-    void TearDown() override { lv2test::DropTempDir(root_); }
-    // Runs session.lua; the test fails unless it printed DONE.
+    // Runs session.lua; the test fails unless it printed DONE. Returns its
+    // PARAM and LATENCY lines.
     std::vector<std::string> lua(const std::vector<std::string>& args) {
-        const char* src = std::getenv("MORVANE_SOURCE_DIR");
-        const std::string source = src != nullptr ? src : ".";
-        std::vector<std::string> argv = {"stdbuf", "-oL", kLua,
-                                         source + "/tests/lv2/ardour/session.lua"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const lv2test::Ran r =
-            lv2test::Run(argv,
-                         {"HOME=" + root_ + "/home", "XDG_CONFIG_HOME=" + root_ + "/config",
-                          "XDG_CACHE_HOME=" + root_ + "/cache",
-                          "LV2_PATH=" + lv2test::BuildDir() + ":/usr/lib/lv2",
-                          "ARDOUR_EXPORT_FORMATS_PATH=" + source + "/tests/host/ardour/export",
-                          std::string("SESSION_EXPORT_PRESET=") + kExportPreset},
-                         root_ + "/lua-" + std::to_string(++runs_) + ".log", 300);
+        const hosttest::LuaRun r = ardour_->Lua(args);
         std::vector<std::string> lines;
-        std::istringstream in(r.Log);
-        for (std::string l; std::getline(in, l);) {
+        for (const std::string& l : r.lines) {
             if (l.rfind("PARAM ", 0) == 0 || l.rfind("LATENCY ", 0) == 0) lines.push_back(l);
         }
-        EXPECT_EQ(r.Status, 0) << r.Log;
-        EXPECT_NE(r.Log.find("\nDONE"), std::string::npos) << r.Log;
+        EXPECT_EQ(r.status, 0) << r.log;
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "DONE"), r.lines.end()) << r.log;
         return lines;
     }
 
@@ -87,13 +73,16 @@ class LV2Ardour : public ::testing::Test {
         return a.value;
     }
 
-    std::string session(const std::string& name) {
-        return root_ + "/sessions/" + name + "-" + std::to_string(++runs_);
-    }
+    std::string session(const std::string& name) { return ardour_->SessionDir(name); }
 
+    static hosttest::Ardour* ardour_;
+    static std::string why_;
     std::string root_, input_;
     int runs_ = 0;
 };
+
+hosttest::Ardour* LV2Ardour::ardour_ = nullptr;
+std::string LV2Ardour::why_;
 
 TEST_F(LV2Ardour, ExportMatchesTheRenderer) {
     struct Case {

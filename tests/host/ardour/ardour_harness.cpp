@@ -25,14 +25,26 @@ const char* kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
 const char* kLua = "/usr/bin/ardour7-lua";
 const char* kExportPreset = "8d6106c5-b190-4869-8f4e-1fd037793028";
 
-std::vector<std::string> baseEnv(const std::string& root, const std::string& exportDir) {
+const char* kStdbuf = "/usr/bin/stdbuf";
+
+// The folder of session.lua and the export presets.
+std::string scriptDir() {
+    const char* src = std::getenv("MORVANE_SOURCE_DIR");
+    return std::string(src != nullptr ? src : ".") + "/tests/host/ardour";
+}
+
+std::vector<std::string> baseEnv(const std::string& root, const std::string& dir, Format format) {
     const char* path = std::getenv("PATH");
+    const bool lv2 = format == Format::LV2;
     return {
         "HOME=" + root + "/home",
         "XDG_CONFIG_HOME=" + root + "/config",
         "XDG_CACHE_HOME=" + root + "/cache",
         "VST3_PATH=" + root + "/vst3",
-        "ARDOUR_EXPORT_FORMATS_PATH=" + exportDir,
+        // The LV2 system folder for the specifications the bundle builds on.
+        "LV2_PATH=" + root + "/lv2:/usr/lib/lv2",
+        std::string("SESSION_FORMAT=") + (lv2 ? "LV2" : "VST3"),
+        "ARDOUR_EXPORT_FORMATS_PATH=" + dir + "/export",
         std::string("LD_LIBRARY_PATH=") + kArdourLib,
         std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"),
         std::string("SESSION_EXPORT_PRESET=") + kExportPreset,
@@ -89,7 +101,8 @@ int RunProcess(const std::vector<std::string>& argv, const std::vector<std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::unique_ptr<Ardour> Ardour::Start(const std::string& bundle, std::string& why) {
+std::unique_ptr<Ardour> Ardour::Start(Format format, const std::string& bundle,
+                                      std::string& why) {
     if (access(kScanner, X_OK) != 0 || access(kLua, X_OK) != 0) {
         why = "Ardour 7 is not installed (apt-get install ardour)";
         return nullptr;
@@ -100,6 +113,8 @@ std::unique_ptr<Ardour> Ardour::Start(const std::string& bundle, std::string& wh
         return nullptr;
     }
     auto a = std::unique_ptr<Ardour>(new Ardour);
+    a->format_ = format;
+    a->dir_ = scriptDir();
     char tmpl[] = "/tmp/morvane-ardour.XXXXXX";
     if (mkdtemp(tmpl) == nullptr) {
         why = "mkdtemp failed";
@@ -107,19 +122,18 @@ std::unique_ptr<Ardour> Ardour::Start(const std::string& bundle, std::string& wh
     }
     // Ardour builds module paths from the real path of VST3_PATH.
     a->root_ = fs::canonical(tmpl).string();
-    for (const char* d : {"home", "config", "cache", "vst3", "sessions"}) {
+    for (const char* d : {"home", "config", "cache", "vst3", "lv2", "sessions"}) {
         fs::create_directories(a->root_ + "/" + d);
     }
-    const char* src = std::getenv("MORVANE_ARDOUR_DIR");
-    const std::string dir = src != nullptr ? src : ".";
-    a->script_ = dir + "/session.lua";
     const std::string name = fs::path(bundle).filename().string();
-    const std::string linked = a->root_ + "/vst3/" + name;
+    const bool lv2 = format == Format::LV2;
+    const std::string linked = a->root_ + (lv2 ? "/lv2/" : "/vst3/") + name;
     fs::create_directory_symlink(fs::canonical(bundle), linked);
+    if (lv2) return a;  // Ardour reads LV2 bundles as it starts.
 
     const std::string scanLog = a->root_ + "/scan.log";
     const int rc = RunProcess({kScanner, "-v", "-f", linked},
-                              baseEnv(a->root_, dir + "/export"), scanLog, 120);
+                              baseEnv(a->root_, a->dir_, format), scanLog, 120);
     // The scanner exits 0 even when it accepts no class: the cache decides.
     fs::path cache;
     for (const auto& e : fs::recursive_directory_iterator(a->root_ + "/cache", ec)) {
@@ -151,10 +165,10 @@ std::string Ardour::SessionDir(const std::string& name) {
 }
 
 LuaRun Ardour::Lua(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    const char* src = std::getenv("MORVANE_ARDOUR_DIR");
-    std::vector<std::string> e = baseEnv(root_, std::string(src != nullptr ? src : ".") + "/export");
+    std::vector<std::string> e = baseEnv(root_, dir_, format_);
     e.insert(e.end(), env.begin(), env.end());
-    std::vector<std::string> argv = {kLua, script_};
+    // Line-buffered, so that a crash still leaves what was printed before it.
+    std::vector<std::string> argv = {kStdbuf, "-oL", kLua, dir_ + "/session.lua"};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string logPath = root_ + "/lua-" + std::to_string(++sessions_) + ".log";
     LuaRun run;

@@ -1,6 +1,7 @@
 // A private, headless Ardour for host tests: its own HOME and XDG folders,
-// a VST3 path holding only the bundle under test, the bundle scanned into
-// Ardour's cache, and Lua session runs whose output lines the tests read.
+// a plug-in path holding only the bundle under test (a VST3 bundle scanned
+// into Ardour's cache first), and runs of session.lua beside this file whose
+// output lines the tests read.
 #pragma once
 
 #include <memory>
@@ -18,10 +19,13 @@ struct LuaRun {
     std::vector<std::string> With(const std::string& prefix) const;
 };
 
+enum class Format { VST3, LV2 };
+
 class Ardour {
 public:
     // Empty `why` means ready; otherwise the reason it cannot run here.
-    static std::unique_ptr<Ardour> Start(const std::string& bundle, std::string& why);
+    static std::unique_ptr<Ardour> Start(Format format, const std::string& bundle,
+                                         std::string& why);
     ~Ardour();
 
     // ardour7-lua session.lua ARGS... with extra environment entries.
@@ -31,8 +35,9 @@ public:
     const std::string& root() const { return root_; }
 
 private:
+    Format format_ = Format::VST3;
     std::string root_;
-    std::string script_;
+    std::string dir_;  // session.lua and the export presets
     int sessions_ = 0;
 };
 

@@ -23,7 +23,7 @@ std::string buildDir() {
 class ArdourSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ardour_ = hosttest::Ardour::Start(buildDir() + "/Morvane.vst3", why_).release();
+        ardour_ = hosttest::Ardour::Start(hosttest::Format::VST3, buildDir() + "/Morvane.vst3", why_).release();
     }
     static void TearDownTestSuite() {
         delete ardour_;
@@ -112,11 +112,13 @@ TEST_F(ArdourSession, RendersEqualTheOfflineRendererAtTwoBlockSizes) {
 }
 
 TEST_F(ArdourSession, StateSurvivesSessionSaveAndReload) {
+    const std::string input = ardour_->root() + "/state-in.wav";
+    ASSERT_FALSE(render::WriteWav(input, render::TestSignal(48000, 0.25)));
     for (const ClassCase& c : kClasses) {
         SCOPED_TRACE(c.name);
         const std::string session = ardour_->SessionDir("state");
-        const auto saved =
-            ardour_->Lua({"save", session, c.name, "Number of Coeffs=21", "Transition=0.75"});
+        const auto saved = ardour_->Lua(
+            {"save", session, c.name, input, "Number of Coeffs=21", "Transition=0.75"});
         ASSERT_EQ(saved.status, 0) << saved.log;
         const std::vector<std::string> want = {"Number of Coeffs|21", "Transition|0.75"};
         EXPECT_EQ(saved.With("PARAM "), want);

@@ -1,19 +1,27 @@
--- session.lua: one headless Ardour session for the host tests.
+-- session.lua: one headless Ardour session for the host tests, with the
+-- plug-in as VST3 or as LV2 (SESSION_FORMAT, default VST3).
 --
---   ardour7-lua session.lua probe  DIR CLASS
---   ardour7-lua session.lua render DIR CLASS IN.wav OUT.wav [NAME=PLAIN | @preset=LABEL ...]
---   ardour7-lua session.lua save   DIR CLASS [NAME=PLAIN ...]
---   ardour7-lua session.lua reload DIR
+--   ardour7-lua session.lua probe  DIR PLUGIN
+--   ardour7-lua session.lua render DIR PLUGIN IN.wav OUT.wav [SETTING ...]
+--   ardour7-lua session.lua save   DIR PLUGIN IN.wav [SETTING ...]
+--   ardour7-lua session.lua reload DIR [IN.wav OUT.wav]
 --
--- DIR must not exist for probe, render and save; reload opens what save left.
--- CLASS is the class name as the factory reports it. Values are plain values
--- (the plug-in's normalizedParamToPlain range). The engine period comes from
+-- DIR must not exist for probe, render and save; reload opens what save left
+-- and, given the input and an output, exports it. PLUGIN is the VST3 class
+-- name as the factory reports it, or the LV2 plug-in's URI. A SETTING is
+-- NAME=PLAIN (a parameter's label and a plain value, in the plug-in's
+-- normalizedParamToPlain range for VST3) or @preset=LABEL; settings reach
+-- the plug-in one at a time, in order. The engine period comes from
 -- SESSION_BLOCK (default: the backend's 1024).
 --
 -- Lines for the test to read: PARAM <label>|<value>, PRESET <label>,
--- LATENCY <n>, EXPORTED <frames>, STATE-OK / DONE.
+-- LATENCY <n>, EXPORTED <frames>, DONE.
 
 local function fail (msg) error ("SESSION-ERROR: " .. msg, 0) end
+
+local format = os.getenv ("SESSION_FORMAT") or "VST3"
+local plugin_type = ({ VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 })[format]
+if not plugin_type then fail ("unknown format " .. format) end
 
 -- Waits until the engine has run `cycles` more process cycles: what the
 -- processor is sent (parameter changes, activation) reaches it only there.
@@ -28,9 +36,9 @@ end
 local cmd, dir = arg[1], arg[2]
 if not (cmd and dir) then fail ("usage: session.lua COMMAND DIR ...") end
 
--- Ardour flushes subnormal floats on its process threads by default; the
--- offline renderer does not, and exact comparison needs the same arithmetic.
-ARDOUR.config ():set_denormal_model (ARDOUR.DenormalModel.DenormalNone)
+-- Ardour's own subnormal flushing stays as it is: the effect flushes
+-- subnormals itself while it processes, so the host's floating-point mode
+-- does not change its output.
 AudioEngine:set_backend ("None (Dummy)", "", "")
 AudioEngine:set_device_name ("Silence")
 local period = tonumber (os.getenv ("SESSION_BLOCK") or "")
@@ -59,20 +67,22 @@ local function wav_frames (path)
 	fail ("no audio data in " .. path)
 end
 
--- The track "fx" with the plug-in inserted first; returns session, track, processor.
-local function new_session (rate, class)
+local function insert_plugin (s, plugin)
+	local t = s:route_by_name ("fx"):to_track ()
+	local proc = ARDOUR.LuaAPI.new_plugin (s, plugin, plugin_type, "")
+	if proc:isnil () then fail ("no " .. format .. " plug-in " .. plugin) end
+	if t:add_processor_by_index (proc, 0, nil, true) ~= 0 then fail ("cannot insert " .. plugin) end
+	return t, proc
+end
+
+-- A session with the stereo track "fx"; with `plugin`, the plug-in is
+-- inserted first on it.
+local function new_session (rate, plugin)
 	local s = create_session (dir, "host", rate) or fail ("create_session " .. dir)
 	local tracks = s:new_audio_track (2, 2, nil, 1, "fx", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
 	if tracks:size () ~= 1 then fail ("no stereo track") end
+	if plugin then insert_plugin (s, plugin) end
 	return s
-end
-
-local function insert_plugin (s, class)
-	local t = s:route_by_name ("fx"):to_track ()
-	local proc = ARDOUR.LuaAPI.new_plugin (s, class, ARDOUR.PluginType.VST3, "")
-	if proc:isnil () then fail ("no VST3 class " .. class) end
-	if t:add_processor_by_index (proc, 0, nil, true) ~= 0 then fail ("cannot insert " .. class) end
-	return t, proc
 end
 
 local function plugin_of (t)
@@ -81,85 +91,28 @@ local function plugin_of (t)
 	return proc
 end
 
-local function print_params (proc)
-	local plug = proc:to_insert ():plugin (0)
-	for i = 0, plug:parameter_count () - 1 do
-		if plug:parameter_is_control (i) and plug:parameter_is_input (i) then
-			local ok = false
-			local v
-			v, ok = ARDOUR.LuaAPI.get_processor_param (proc, i, ok)
-			-- %g: tostring prints an integral float as "16.0".
-			print (string.format ("PARAM %s|%g", plug:parameter_label (i), v))
-		end
-	end
-end
-
-local function apply (proc, settings)
-	local plug = proc:to_insert ():plugin (0)
-	for _, a in ipairs (settings) do
-		local name, value = a:match ("^(.-)=(.*)$")
-		if not name then fail ("setting " .. a .. " is not NAME=VALUE") end
-		if name == "@preset" then
-			local pr = plug:preset_by_label (value)
-			if not pr or not pr.valid or not plug:load_preset (pr) then fail ("preset " .. value) end
-		else
-			local index
-			for i = 0, plug:parameter_count () - 1 do
-				if plug:parameter_is_control (i) and plug:parameter_label (i) == name then index = i end
-			end
-			if not index then fail ("no parameter " .. name) end
-			if not ARDOUR.LuaAPI.set_processor_param (proc, index, tonumber (value)) then
-				fail ("cannot set " .. name .. " to " .. value)
-			end
-		end
-		-- One setting at a time reaches the processor: in the block variant a
-		-- count change pins the transition until the transition itself
-		-- changes, so the order the processor sees them in matters.
-		settle (4)
-	end
-	-- Let a new latency be picked up.
-	settle (4)
-end
-
-local rest = {}
-for i = 4, #arg do rest[#rest + 1] = arg[i] end
-
-if cmd == "probe" then
-	local s = new_session (48000)
-	local t, proc = insert_plugin (s, arg[3])
-	print_params (proc)
-	local plug = proc:to_insert ():plugin (0)
-	for i = 0, 99 do
-		local pr = plug:preset_by_uri (string.format ("VST3-P:%s:%04d", plug:unique_id (), i))
-		if not pr or not pr.valid then break end
-		print ("PRESET " .. pr.label)
-	end
-	settle (4)
-	print ("LATENCY " .. proc:to_insert ():signal_latency ())
-	t, proc, plug = nil, nil, nil
-	collectgarbage ()
-	close_session ()
-
-elseif cmd == "render" then
-	local class, input, output = arg[3], arg[4], arg[5]
-	local settings = {}
-	for i = 6, #arg do settings[#settings + 1] = arg[i] end
+-- The session saved with the plug-in on "fx" and the input on its playlist,
+-- then opened again; returns session, track, plug-in, frames.
+--
+-- There is no file import without the GUI: the input goes in as an external
+-- source, a whole-file region of it, and that region on the track's
+-- playlist, by editing the saved session. Both the region and the plug-in
+-- must be in the session when it loads. A region added to a loaded session
+-- reaches the track's disk reader only once the butler thread has re-read
+-- the playlist, and a plug-in inserted into the running session just before
+-- an export leaves the export silent now and then (Ardour's own bundled
+-- plug-ins too); with the machine busy, either made several exports in ten
+-- silent from the first frame. Loaded with the session, both are there from
+-- the first sample of the export.
+local function session_with_input (input, plugin)
 	local rate, channels, frames = wav_frames (input)
 	do
-		local s = new_session (rate)
+		local s = new_session (rate, plugin)
 		s:save_state ("")
 	end
 	collectgarbage ()
 	close_session ()
 
-	-- No file import without the GUI: embed the input as an external source,
-	-- a whole-file region of it, and that region on the track's playlist, by
-	-- editing the saved session. The region must be on the playlist when the
-	-- session loads: one added to a loaded session reaches the track's disk
-	-- reader only once the butler thread has re-read the playlist, and an
-	-- export that starts before that exports silence (8 exports in 10 on a
-	-- machine with every core busy). On the playlist at load, the export
-	-- reads it from the first sample (no silent export in 8 on that machine).
 	local state = dir .. "/host.ardour"
 	local f = io.open (state, "rb") or fail ("no session file")
 	local xml = f:read ("a")
@@ -190,11 +143,65 @@ elseif cmd == "render" then
 	local t = s:route_by_name ("fx"):to_track ()
 	t:input ():disconnect_all (nil)
 	if t:playlist ():region_list ():size () ~= 1 then fail ("input region not on the playlist") end
-	local _, proc = insert_plugin (s, class)
 	if not t:panner_shell ():isnil () then t:panner_shell ():set_bypassed (true) end
-	apply (proc, settings)
-	print ("LATENCY " .. proc:to_insert ():signal_latency ())
+	return s, t, plugin_of (t), frames
+end
 
+-- (label, number) of each control input, numbered as the LuaAPI's
+-- parameter calls take them: LV2 counts control ports only, VST3 counts
+-- every parameter.
+local function controls (proc)
+	local plug = proc:to_insert ():plugin (0)
+	local out = {}
+	local n = 0
+	for i = 0, plug:parameter_count () - 1 do
+		if plug:parameter_is_control (i) then
+			local number = format == "LV2" and n or i
+			if plug:parameter_is_input (i) then out[#out + 1] = { plug:parameter_label (i), number } end
+			n = n + 1
+		end
+	end
+	return out
+end
+
+local function print_params (proc)
+	for _, c in ipairs (controls (proc)) do
+		local ok = false
+		local v
+		v, ok = ARDOUR.LuaAPI.get_processor_param (proc, c[2], ok)
+		-- %.9g: every float32 value exactly, an integral one without ".0".
+		print (string.format ("PARAM %s|%.9g", c[1], v))
+	end
+end
+
+local function apply (proc, settings)
+	local plug = proc:to_insert ():plugin (0)
+	for _, a in ipairs (settings) do
+		local name, value = a:match ("^(.-)=(.*)$")
+		if not name then fail ("setting " .. a .. " is not NAME=VALUE") end
+		if name == "@preset" then
+			local pr = plug:preset_by_label (value)
+			if not pr or not pr.valid or not plug:load_preset (pr) then fail ("preset " .. value) end
+		else
+			local index
+			for _, c in ipairs (controls (proc)) do
+				if c[1] == name then index = c[2] end
+			end
+			if not index then fail ("no parameter " .. name) end
+			if not ARDOUR.LuaAPI.set_processor_param (proc, index, tonumber (value)) then
+				fail ("cannot set " .. name .. " to " .. value)
+			end
+		end
+		-- One setting at a time reaches the processor: in the block variant a
+		-- count change pins the transition until the transition itself
+		-- changes, so the order the processor sees them in matters.
+		settle (4)
+	end
+	-- Let a new latency be picked up.
+	settle (4)
+end
+
+local function export (s, output, frames)
 	local ex = s:simple_export ()
 	if not ex:set_preset (os.getenv ("SESSION_EXPORT_PRESET")) then fail ("export preset") end
 	ex:set_folder (output:match ("^(.*)/[^/]*$"))
@@ -202,17 +209,40 @@ elseif cmd == "render" then
 	ex:set_range (0, frames)
 	if not ex:run_export () then fail ("export") end
 	print ("EXPORTED " .. frames)
-	ex, proc, t = nil, nil, nil
+end
+
+local function settings_from (first)
+	local out = {}
+	for i = first, #arg do out[#out + 1] = arg[i] end
+	return out
+end
+
+if cmd == "probe" then
+	local s = new_session (48000)
+	local t, proc = insert_plugin (s, arg[3])
+	print_params (proc)
+	local plug = proc:to_insert ():plugin (0)
+	if format == "VST3" then
+		-- A program-change parameter is offered as factory presets.
+		for i = 0, 99 do
+			local pr = plug:preset_by_uri (string.format ("VST3-P:%s:%04d", plug:unique_id (), i))
+			if not pr or not pr.valid then break end
+			print ("PRESET " .. pr.label)
+		end
+	end
+	settle (4)
+	print ("LATENCY " .. proc:to_insert ():signal_latency ())
+	t, proc, plug = nil, nil, nil
 	collectgarbage ()
 	close_session ()
 
-elseif cmd == "save" then
-	local s = new_session (48000)
-	local t, proc = insert_plugin (s, arg[3])
-	apply (proc, rest)
+elseif cmd == "render" or cmd == "save" then
+	local s, t, proc, frames = session_with_input (arg[4], arg[3])
+	apply (proc, settings_from (cmd == "render" and 6 or 5))
+	print ("LATENCY " .. proc:to_insert ():signal_latency ())
 	print_params (proc)
-	s:save_state ("")
-	t, proc = nil, nil
+	if cmd == "render" then export (s, arg[5], frames) else s:save_state ("") end
+	proc, t = nil, nil
 	collectgarbage ()
 	close_session ()
 
@@ -221,10 +251,16 @@ elseif cmd == "reload" then
 	local t = s:route_by_name ("fx"):to_track ()
 	local proc = plugin_of (t)
 	settle (4)
+	print ("LATENCY " .. proc:to_insert ():signal_latency ())
 	print_params (proc)
-	t, proc = nil, nil
+	if arg[3] and arg[4] then
+		local _, _, frames = wav_frames (arg[3])
+		export (s, arg[4], frames)
+	end
+	proc, t = nil, nil
 	collectgarbage ()
 	close_session ()
+
 else
 	fail ("unknown command " .. cmd)
 end
