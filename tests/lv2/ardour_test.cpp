@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "lv2/process.hpp"
 #include "lv2/renders.hpp"
@@ -34,9 +35,12 @@ class LV2Ardour : public ::testing::Test {
     }
 
     // Runs session.lua; the test fails unless it printed DONE. Returns its
-    // PARAM and LATENCY lines.
-    std::vector<std::string> lua(const std::vector<std::string>& args) {
-        const hosttest::LuaRun r = ardour_->Lua(args);
+    // PARAM and LATENCY lines. With an `exported` file, the run is an export
+    // (see Ardour::Export), and `args` is asked again for each attempt.
+    std::vector<std::string> lua(const std::function<std::vector<std::string>()>& args,
+                                 const std::string& exported = "") {
+        const hosttest::LuaRun r =
+            exported.empty() ? ardour_->Lua(args()) : ardour_->Export(args, exported);
         std::vector<std::string> lines;
         for (const std::string& l : r.lines) {
             if (l.rfind("PARAM ", 0) == 0 || l.rfind("LATENCY ", 0) == 0) lines.push_back(l);
@@ -98,9 +102,14 @@ TEST_F(LV2Ardour, ExportMatchesTheRenderer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Names->URI);
         const std::string out = root_ + "/ardour-" + std::to_string(++runs_) + ".wav";
-        std::vector<std::string> args = {"render", session("render"), c.Names->URI, input_, out};
-        args.insert(args.end(), c.Settings.begin(), c.Settings.end());
-        const auto lines = lua(args);
+        const auto lines = lua(
+            [&] {
+                std::vector<std::string> args = {"render", session("render"), c.Names->URI, input_,
+                                                 out};
+                args.insert(args.end(), c.Settings.begin(), c.Settings.end());
+                return args;
+            },
+            out);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.Latency), lines.end());
         EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(c.Names->VST3, c.Settings), read(out)));
     }
@@ -116,9 +125,13 @@ TEST_F(LV2Ardour, SavedSessionReopensWithTheSameState) {
         const std::string dir = session("save");
         std::vector<std::string> args = {"save", dir, names->URI, input_};
         args.insert(args.end(), settings.begin(), settings.end());
-        const auto saved = lua(args);
+        const auto saved = lua([&] { return args; });
         const std::string out = root_ + "/reloaded-" + std::to_string(++runs_) + ".wav";
-        const auto reloaded = lua({"reload", dir, input_, out});
+        const auto reloaded = lua(
+            [&] {
+                return std::vector<std::string>{"reload", dir, input_, out};
+            },
+            out);
         EXPECT_EQ(reloaded, saved);
         EXPECT_NE(std::find(saved.begin(), saved.end(), "PARAM Number of Coeffs|8"), saved.end());
         EXPECT_TRUE(lv2test::SameBitsButZeroSign(cli(names->VST3, settings), read(out)));

@@ -7,12 +7,15 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tools/render/wav.hpp"
 
 namespace hosttest {
 
@@ -101,8 +104,7 @@ int RunProcess(const std::vector<std::string>& argv, const std::vector<std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::unique_ptr<Ardour> Ardour::Start(Format format, const std::string& bundle,
-                                      std::string& why) {
+std::unique_ptr<Ardour> Ardour::Start(Format format, const std::string& bundle, std::string& why) {
     if (access(kScanner, X_OK) != 0 || access(kLua, X_OK) != 0) {
         why = "Ardour 7 is not installed (apt-get install ardour)";
         return nullptr;
@@ -132,22 +134,27 @@ std::unique_ptr<Ardour> Ardour::Start(Format format, const std::string& bundle,
     if (lv2) return a;  // Ardour reads LV2 bundles as it starts.
 
     const std::string scanLog = a->root_ + "/scan.log";
-    const int rc = RunProcess({kScanner, "-v", "-f", linked},
-                              baseEnv(a->root_, a->dir_, format), scanLog, 120);
+    const int rc = RunProcess({kScanner, "-v", "-f", linked}, baseEnv(a->root_, a->dir_, format),
+                              scanLog, 120);
     // The scanner exits 0 even when it accepts no class: the cache decides.
     fs::path cache;
     for (const auto& e : fs::recursive_directory_iterator(a->root_ + "/cache", ec)) {
         if (e.path().extension() == ".v3i") cache = e.path();
     }
-    if (rc != 0 || cache.empty() || readFile(cache.string()).find("<VST3Info") == std::string::npos) {
-        why = "the scanner accepted no class (exit " + std::to_string(rc) + "):\n" + readFile(scanLog);
+    if (rc != 0 || cache.empty() ||
+        readFile(cache.string()).find("<VST3Info") == std::string::npos) {
+        why = "the scanner accepted no class (exit " + std::to_string(rc) + "):\n" +
+              readFile(scanLog);
         return nullptr;
     }
     // The cache counts only when strictly newer, in whole seconds, than the module.
-    const std::string module = linked + "/Contents/x86_64-linux/" + fs::path(name).stem().string() + ".so";
+    const std::string module =
+        linked + "/Contents/x86_64-linux/" + fs::path(name).stem().string() + ".so";
     struct stat st {};
     if (stat(module.c_str(), &st) == 0) {
-        struct utimbuf times {st.st_mtime + 1, st.st_mtime + 1};
+        struct utimbuf times {
+            st.st_mtime + 1, st.st_mtime + 1
+        };
         utime(cache.c_str(), &times);
     }
     return a;
@@ -176,6 +183,24 @@ LuaRun Ardour::Lua(const std::vector<std::string>& args, const std::vector<std::
     run.log = readFile(logPath);
     std::istringstream lines(run.log);
     for (std::string l; std::getline(lines, l);) run.lines.push_back(l);
+    return run;
+}
+
+LuaRun Ardour::Export(const std::function<std::vector<std::string>()>& args,
+                      const std::string& output, const std::vector<std::string>& env, int attempts,
+                      int* retries) {
+    LuaRun run;
+    for (int i = 0; i < attempts; ++i) {
+        if (i > 0 && retries != nullptr) ++*retries;
+        run = Lua(args(), env);
+        if (run.status != 0) return run;
+        const auto wav = render::ReadWav(output);
+        if (wav.err) return run;
+        const auto sounds = [](const std::vector<float>& ch) {
+            return std::any_of(ch.begin(), ch.end(), [](float v) { return v != 0; });
+        };
+        if (sounds(wav.value.left) || sounds(wav.value.right)) return run;
+    }
     return run;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,9 +22,11 @@ std::string buildDir() {
 }
 
 class ArdourSession : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        ardour_ = hosttest::Ardour::Start(hosttest::Format::VST3, buildDir() + "/Morvane.vst3", why_).release();
+        ardour_ =
+            hosttest::Ardour::Start(hosttest::Format::VST3, buildDir() + "/Morvane.vst3", why_)
+                .release();
     }
     static void TearDownTestSuite() {
         delete ardour_;
@@ -83,10 +86,17 @@ TEST_F(ArdourSession, RendersEqualTheOfflineRendererAtTwoBlockSizes) {
                  input, ours},
                 {}, dir + "/render.log", 120);
             ASSERT_EQ(rc, 0);
-            const auto run = ardour_->Lua({"render", ardour_->SessionDir("render"), c.name, input,
-                                           theirs, "Number of Coeffs=8", "Transition=0.25"},
-                                          {"SESSION_BLOCK=" + std::to_string(block)});
+            int retries = 0;
+            const auto run = ardour_->Export(
+                [&] {
+                    return std::vector<std::string>{
+                        "render", ardour_->SessionDir("render"), c.name,           input,
+                        theirs,   "Number of Coeffs=8",          "Transition=0.25"};
+                },
+                theirs, {"SESSION_BLOCK=" + std::to_string(block)}, 4, &retries);
             ASSERT_EQ(run.status, 0) << run.log;
+            if (retries > 0)
+                std::printf("Ardour exported silence %d time(s): exported again\n", retries);
             EXPECT_EQ(run.With("LATENCY "), std::vector<std::string>{std::to_string(c.latency)});
 
             auto a = render::ReadWav(ours);
