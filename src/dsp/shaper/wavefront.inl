@@ -463,30 +463,33 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
         const int hi = s < depth - 1 ? s : depth - 1;
         partialStep<V, W, S>(l, w, in, out, s, lo, hi, stereo);
     };
-    int s = 0;
-    constexpr bool laidOut = depth <= kLaidOutDepth;
-    if (laidOut && frames >= depth - 1) {
-        fillSteps<V, W, S, 0>(l, w, in, out, stereo);
-        s = depth - 1;
-    } else {
-        for (; s < depth - 1; ++s) partial(s);
+    // Two sections per chain fit the registers beside the rational tanh's
+    // stages, not beside the exponential one's.
+    const auto steadySteps = [&](W steady, int from) {
+        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
+            return registerSteps<V, W, S>(l, steady, in, out, from, frames, stereo);
+        } else {
+            return rowSteps<V, W, S>(l, steady, in, out, from, frames, stereo);
+        }
+    };
+    if constexpr (depth <= kLaidOutDepth) {
+        if (frames >= depth - 1) {
+            // The whole call on a copy nothing outside sees, so the
+            // waveshaping stages live in registers throughout.
+            W local = w;
+            fillSteps<V, W, S, 0>(l, local, in, out, stereo);
+            if (frames > depth - 1) local = steadySteps(local, depth - 1);
+            drainSteps<V, W, S, 1>(l, local, in, out, frames, stereo);
+            w = local;
+            return;
+        }
     }
+    int s = 0;
+    for (; s < depth - 1; ++s) partial(s);
     if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
-        W steady = w;
-        // Two sections per chain fit the registers beside the rational
-        // tanh's stages, not beside the exponential one's.
-        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
-            steady = registerSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
-        } else {
-            steady = rowSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
-        }
-        w = steady;
+        w = steadySteps(w, s);
         s = frames;
-    }
-    if (laidOut && frames >= depth - 1) {
-        drainSteps<V, W, S, 1>(l, w, in, out, frames, stereo);
-        return;
     }
     for (; s < steps; ++s) partial(s);
 }
