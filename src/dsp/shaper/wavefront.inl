@@ -488,7 +488,9 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
     for (; s < depth - 1; ++s) partial(s);
     if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
-        w = steadySteps(w, s);
+        W steady = w;
+        steady = steadySteps(steady, s);
+        w = steady;
         s = frames;
     }
     for (; s < steps; ++s) partial(s);
