@@ -153,14 +153,16 @@ void Pipeline::Run(Path path, Shape shape, std::span<const Channel> channels,
                    const float* const* in, float* const* out, int frames) {
     if (frames <= 0) return;
     const bool retained = shape == Shape::retained;
-    if (path == Path::plain || !Supported(path) || !lanesFit(channels, retained)) {
+    // Channels laid out already were found to fit when they were, and keep
+    // their section count while held (a new count needs Release first).
+    const bool same = held_ != 0 && held_ == channels.size() && retained == retained_ &&
+                      channels_[0].up == channels[0].up &&
+                      (held_ < 2 || channels_[1].up == channels[1].up);
+    if (path == Path::plain || !Supported(path) || (!same && !lanesFit(channels, retained))) {
         Release();
         runPlain(shape, channels, in, out, frames);
         return;
     }
-    const bool same = held_ == channels.size() && retained == retained_ &&
-                      channels_[0].up == channels[0].up &&
-                      (held_ < 2 || channels_[1].up == channels[1].up);
     if (!same) {
         Release();
         pack(lanes_, channels, retained);

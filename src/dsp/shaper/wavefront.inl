@@ -274,6 +274,42 @@ void partialStep(Lanes& l, W& w, const float* const in[2], float* const out[2], 
     }
 }
 
+// Stages G down to Lo of step s, all within the call: the filling and
+// draining steps of a call at least as long as the pipeline is deep, laid
+// out at compile time (no entry switch, no test per stage).
+template <class V, class W, int S, int G, int Lo>
+MORVANE_INLINE void stagesDown(Lanes& l, W& w, const float* const in[2], float* const out[2],
+                               int s, bool stereo) {
+    stageAt<V, W, S, G>(l, w, in, out, s, stereo);
+    if constexpr (G > Lo) stagesDown<V, W, S, G - 1, Lo>(l, w, in, out, s, stereo);
+}
+
+// Filling steps K to depth - 2 (step K runs stages K down to 0).
+template <class V, class W, int S, int K>
+MORVANE_INLINE void fillSteps(Lanes& l, W& w, const float* const in[2], float* const out[2],
+                              bool stereo) {
+    constexpr int depth = 2 * S + W::kStages;
+    if constexpr (K < depth - 1) {
+        stagesDown<V, W, S, K, 0>(l, w, in, out, K, stereo);
+        fillSteps<V, W, S, K + 1>(l, w, in, out, stereo);
+    }
+}
+
+// Draining steps K to depth - 1 (the K-th after the last sample runs stages
+// depth - 1 down to K).
+template <class V, class W, int S, int K>
+MORVANE_INLINE void drainSteps(Lanes& l, W& w, const float* const in[2], float* const out[2],
+                               int frames, bool stereo) {
+    constexpr int depth = 2 * S + W::kStages;
+    if constexpr (K < depth) {
+        stagesDown<V, W, S, depth - 1, K>(l, w, in, out, frames - 1 + K, stereo);
+        drainSteps<V, W, S, K + 1>(l, w, in, out, frames, stereo);
+    }
+}
+
+// Pipelines up to this depth fill and drain through the laid-out steps.
+inline constexpr int kLaidOutDepth = 20;
+
 // Every stage busy, S stages per chain: the sections' state stays in
 // registers from the first full step to the last.
 template <class V, class W, int S>
@@ -427,18 +463,33 @@ void runStages(Lanes& l, W& w, const float* const in[2], float* const out[2], in
         const int hi = s < depth - 1 ? s : depth - 1;
         partialStep<V, W, S>(l, w, in, out, s, lo, hi, stereo);
     };
+    // Two sections per chain fit the registers beside the rational tanh's
+    // stages, not beside the exponential one's.
+    const auto steadySteps = [&](W steady, int from) {
+        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
+            return registerSteps<V, W, S>(l, steady, in, out, from, frames, stereo);
+        } else {
+            return rowSteps<V, W, S>(l, steady, in, out, from, frames, stereo);
+        }
+    };
+    if constexpr (depth <= kLaidOutDepth) {
+        if (frames >= depth - 1) {
+            // The whole call on a copy nothing outside sees, so the
+            // waveshaping stages live in registers throughout.
+            W local = w;
+            fillSteps<V, W, S, 0>(l, local, in, out, stereo);
+            if (frames > depth - 1) local = steadySteps(local, depth - 1);
+            drainSteps<V, W, S, 1>(l, local, in, out, frames, stereo);
+            w = local;
+            return;
+        }
+    }
     int s = 0;
     for (; s < depth - 1; ++s) partial(s);
     if (s < frames) {
         // A copy nothing outside sees, so it can live in registers.
         W steady = w;
-        // Two sections per chain fit the registers beside the rational
-        // tanh's stages, not beside the exponential one's.
-        if constexpr (S <= 2 && !std::is_same_v<W, RetainedShaping<V>>) {
-            steady = registerSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
-        } else {
-            steady = rowSteps<V, W, S>(l, steady, in, out, s, frames, stereo);
-        }
+        steady = steadySteps(steady, s);
         w = steady;
         s = frames;
     }
