@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/idle_effect.hpp"
 #include "../support/overhead_share.hpp"
 #include "clap/instance.hpp"
 #include "framework/param/builder.hpp"
+#include "host/idle_effect.hpp"
 #include "host/stereo_effect.hpp"
 #include "morvane/processor.hpp"
 #include "tools/host/clap/events.hpp"

@@ -10,16 +10,26 @@ namespace {
 
 using vst3::tresult;
 
-ProgramInfoInterface* face(void* self) { return static_cast<ProgramInfoInterface*>(self); }
-vst3::FUnknown* owner(void* self) { return static_cast<vst3::FUnknown*>(face(self)->owner); }
+ProgramInfoInterface* face(void* self) {
+    return static_cast<ProgramInfoInterface*>(self);
+}
+vst3::FUnknown* owner(void* self) {
+    return static_cast<vst3::FUnknown*>(face(self)->owner);
+}
 
 // All slots: UI thread.
 tresult programs_queryInterface(void* self, const char* iid, void** obj) {
     return owner(self)->lpVtbl->queryInterface(owner(self), iid, obj);
 }
-uint32_t programs_addRef(void* self) { return owner(self)->lpVtbl->addRef(owner(self)); }
-uint32_t programs_release(void* self) { return owner(self)->lpVtbl->release(owner(self)); }
-int32_t programs_getUnitCount(void*) { return 1; }
+uint32_t programs_addRef(void* self) {
+    return owner(self)->lpVtbl->addRef(owner(self));
+}
+uint32_t programs_release(void* self) {
+    return owner(self)->lpVtbl->release(owner(self));
+}
+int32_t programs_getUnitCount(void*) {
+    return 1;
+}
 
 tresult programs_getUnitInfo(void* self, int32_t index, vst3::UnitInfo* info) {
     if (index != 0 || info == nullptr) return vst3::kInvalidArgument;
@@ -51,11 +61,15 @@ tresult programs_getProgramName(void* self, int32_t listId, int32_t index, vst3:
 tresult programs_getProgramInfo(void*, int32_t, int32_t, const char*, vst3::TChar*) {
     return vst3::kResultFalse;
 }
-tresult programs_hasProgramPitchNames(void*, int32_t, int32_t) { return vst3::kResultFalse; }
+tresult programs_hasProgramPitchNames(void*, int32_t, int32_t) {
+    return vst3::kResultFalse;
+}
 tresult programs_getProgramPitchName(void*, int32_t, int32_t, int16_t, vst3::TChar*) {
     return vst3::kResultFalse;
 }
-vst3::UnitID programs_getSelectedUnit(void*) { return vst3::kRootUnitId; }
+vst3::UnitID programs_getSelectedUnit(void*) {
+    return vst3::kRootUnitId;
+}
 tresult programs_selectUnit(void*, vst3::UnitID id) {
     return id == vst3::kRootUnitId ? vst3::kResultOk : vst3::kInvalidArgument;
 }
@@ -67,13 +81,20 @@ tresult programs_setUnitProgramData(void*, int32_t, int32_t, void*) {
 }
 
 constexpr vst3::IUnitInfoVtbl programs_vtable = {
-    programs_queryInterface,      programs_addRef,
-    programs_release,             programs_getUnitCount,
-    programs_getUnitInfo,         programs_getProgramListCount,
-    programs_getProgramListInfo,  programs_getProgramName,
-    programs_getProgramInfo,      programs_hasProgramPitchNames,
-    programs_getProgramPitchName, programs_getSelectedUnit,
-    programs_selectUnit,          programs_getUnitByBus,
+    programs_queryInterface,
+    programs_addRef,
+    programs_release,
+    programs_getUnitCount,
+    programs_getUnitInfo,
+    programs_getProgramListCount,
+    programs_getProgramListInfo,
+    programs_getProgramName,
+    programs_getProgramInfo,
+    programs_hasProgramPitchNames,
+    programs_getProgramPitchName,
+    programs_getSelectedUnit,
+    programs_selectUnit,
+    programs_getUnitByBus,
     programs_setUnitProgramData,
 };
 

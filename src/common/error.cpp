@@ -62,7 +62,8 @@ std::string describeFrame(const char* raw) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
     if (status != 0 || demangled == nullptr) return line;
-    std::string out = line.substr(0, open) + ": " + demangled + line.substr(plus, line.find(')') - plus);
+    std::string out =
+        line.substr(0, open) + ": " + demangled + line.substr(plus, line.find(')') - plus);
     std::free(demangled);
     return out;
 }

@@ -23,7 +23,7 @@
 namespace common {
 
 class Error {
-public:
+  public:
     // Success.
     constexpr Error() = default;
     // A base error (sentinel). `text` must outlive every copy: use a literal.
@@ -45,11 +45,9 @@ public:
     // The errors directly wrapped by this one (empty for base errors).
     const std::vector<Error>& Unwrap() const;
 
-    bool SameAs(const Error& other) const {
-        return base_ == other.base_ && node_ == other.node_;
-    }
+    bool SameAs(const Error& other) const { return base_ == other.base_ && node_ == other.node_; }
 
-private:
+  private:
     struct Node {
         std::string message;
         std::vector<Error> wrapped;
@@ -66,14 +64,14 @@ Error Join(std::vector<Error> errors);
 // Raised by MustBuild/MustRegister-style operations and by failed internal
 // invariants. Boundary guards catch it (and any other exception) and log it.
 class Panic : public std::exception {
-public:
+  public:
     explicit Panic(std::string message);
     explicit Panic(const Error& err) : Panic(err.message()) {}
     const char* what() const noexcept override { return message_.c_str(); }
     // Stack trace captured where the panic was raised (may be empty).
     const std::string& trace() const noexcept { return trace_; }
 
-private:
+  private:
     std::string message_;
     std::string trace_;
 };

@@ -65,15 +65,33 @@ std::string Quote(std::string_view text) {
             continue;
         }
         switch (r) {
-            case '\a': out += "\\a"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\v': out += "\\v"; break;
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
+            case '\a':
+                out += "\\a";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\v':
+                out += "\\v";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
             default:
                 if (r < 0x20 || r == 0x7F) {
                     out += "\\x";
@@ -163,13 +181,27 @@ std::string intText(const FormatArg& a, int base, bool upper, const Spec& sp) {
 std::string bad(char verb, const FormatArg& a) {
     std::string what;
     switch (a.kind()) {
-        case FormatArg::Kind::Int: what = "int=" + std::to_string(a.asInt()); break;
-        case FormatArg::Kind::Uint: what = "uint=" + std::to_string(a.asUint()); break;
-        case FormatArg::Kind::Double: what = "float64=" + FormatShortest(a.asDouble()); break;
-        case FormatArg::Kind::Text: what = "string=" + std::string(a.asText()); break;
-        case FormatArg::Kind::Err: what = "error=" + a.asError()->message(); break;
-        case FormatArg::Kind::Bool: what = a.asInt() ? "bool=true" : "bool=false"; break;
-        case FormatArg::Kind::Pointer: what = "pointer"; break;
+        case FormatArg::Kind::Int:
+            what = "int=" + std::to_string(a.asInt());
+            break;
+        case FormatArg::Kind::Uint:
+            what = "uint=" + std::to_string(a.asUint());
+            break;
+        case FormatArg::Kind::Double:
+            what = "float64=" + FormatShortest(a.asDouble());
+            break;
+        case FormatArg::Kind::Text:
+            what = "string=" + std::string(a.asText());
+            break;
+        case FormatArg::Kind::Err:
+            what = "error=" + a.asError()->message();
+            break;
+        case FormatArg::Kind::Bool:
+            what = a.asInt() ? "bool=true" : "bool=false";
+            break;
+        case FormatArg::Kind::Pointer:
+            what = "pointer";
+            break;
     }
     return std::string("%!") + verb + "(" + what + ")";
 }
@@ -181,12 +213,18 @@ std::string formatOne(const Spec& sp, const FormatArg& a) {
         case 'v':
             switch (a.kind()) {
                 case K::Int:
-                case K::Uint: return intText(a, 10, false, sp);
-                case K::Double: return FormatShortest(a.asDouble());
-                case K::Text: return std::string(a.asText());
-                case K::Err: return a.asError()->message();
-                case K::Bool: return a.asInt() ? "true" : "false";
-                case K::Pointer: return "0x" + intText(a, 16, false, Spec{});
+                case K::Uint:
+                    return intText(a, 10, false, sp);
+                case K::Double:
+                    return FormatShortest(a.asDouble());
+                case K::Text:
+                    return std::string(a.asText());
+                case K::Err:
+                    return a.asError()->message();
+                case K::Bool:
+                    return a.asInt() ? "true" : "false";
+                case K::Pointer:
+                    return "0x" + intText(a, 16, false, Spec{});
             }
             break;
         case 'd':
@@ -208,7 +246,8 @@ std::string formatOne(const Spec& sp, const FormatArg& a) {
             break;
         case 'c':
             if (a.kind() == K::Int || a.kind() == K::Uint) {
-                return std::string(1, static_cast<char>(a.asInt() | static_cast<int64_t>(a.asUint())));
+                return std::string(1,
+                                   static_cast<char>(a.asInt() | static_cast<int64_t>(a.asUint())));
             }
             break;
         case 'g':
@@ -252,7 +291,8 @@ std::string formatOne(const Spec& sp, const FormatArg& a) {
         case 't':
             if (a.kind() == K::Bool) return a.asInt() ? "true" : "false";
             break;
-        default: break;
+        default:
+            break;
     }
     return bad(verb, a);
 }
@@ -277,12 +317,18 @@ std::string formatImpl(std::string_view format, std::initializer_list<FormatArg>
         size_t j = i + 1;
         for (; j < format.size(); ++j) {
             const char f = format[j];
-            if (f == '-') sp.minus = true;
-            else if (f == '+') sp.plus = true;
-            else if (f == ' ') sp.space = true;
-            else if (f == '0') sp.zero = true;
-            else if (f == '#') continue;
-            else break;
+            if (f == '-')
+                sp.minus = true;
+            else if (f == '+')
+                sp.plus = true;
+            else if (f == ' ')
+                sp.space = true;
+            else if (f == '0')
+                sp.zero = true;
+            else if (f == '#')
+                continue;
+            else
+                break;
         }
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
             sp.width = (sp.width < 0 ? 0 : sp.width) * 10 + (format[j++] - '0');

@@ -21,7 +21,7 @@ namespace common {
 
 // One formatting argument; built implicitly from the usual value types.
 class FormatArg {
-public:
+  public:
     enum class Kind { Int, Uint, Double, Text, Err, Bool, Pointer };
 
     FormatArg(bool v) : kind_(Kind::Bool), i_(v) {}
@@ -51,7 +51,7 @@ public:
     std::string_view asText() const { return s_; }
     const Error* asError() const { return e_; }
 
-private:
+  private:
     Kind kind_;
     int64_t i_ = 0;
     uint64_t u_ = 0;

@@ -44,9 +44,8 @@ uint32_t GoAudioGetLatencySamples(Handle h) noexcept {
 }
 
 uint32_t GoAudioGetTailSamples(Handle h) noexcept {
-    return entryValue<uint32_t>("GoAudioGetTailSamples", h, 0, 0, [&](componentWrapper& w) {
-        return w.component->GetTailSamples();
-    });
+    return entryValue<uint32_t>("GoAudioGetTailSamples", h, 0, 0,
+                                [&](componentWrapper& w) { return w.component->GetTailSamples(); });
 }
 
 vst3::tresult GoAudioSetupProcessing(Handle h, vst3::ProcessSetup* setup) noexcept {

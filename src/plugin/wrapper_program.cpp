@@ -10,9 +10,8 @@
 namespace plugin {
 
 int32_t GoFactoryProgramListCount(Handle h) noexcept {
-    return entryValue<int32_t>("GoFactoryProgramListCount", h, 0, 0, [&](componentWrapper& w) {
-        return w.component->programs ? 1 : 0;
-    });
+    return entryValue<int32_t>("GoFactoryProgramListCount", h, 0, 0,
+                               [&](componentWrapper& w) { return w.component->programs ? 1 : 0; });
 }
 
 vst3::tresult GoFactoryProgramListInfo(Handle h, vst3::ProgramListInfo* info) noexcept {

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "tools/host/vst3/handler.hpp"
 #include "host/loader.hpp"
-#include "tools/host/vst3/plugframe.hpp"
 #include "host/plugview.hpp"
+#include "tools/host/vst3/handler.hpp"
+#include "tools/host/vst3/plugframe.hpp"
 #include "vst3/component.hpp"
 #include "vst3/controller.hpp"
 #include "x11/x11.hpp"

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "tanh" && argc == 5) {
         double from = 0, to = 0, points = 0;
-        if (!number(argv[2], from) || !number(argv[3], to) || !number(argv[4], points) || points < 2) {
+        if (!number(argv[2], from) || !number(argv[3], to) || !number(argv[4], points) ||
+            points < 2) {
             return usage();
         }
         const int n = static_cast<int>(points);

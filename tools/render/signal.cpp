@@ -33,9 +33,15 @@ Audio TestSignal(double rate, double seconds) {
             const double white = static_cast<double>(noise >> 8) / 8388608.0 - 1.0;
             double v = 0;
             switch (n % 3) {
-                case 0: v = i == 0 ? 1.0 : 0.0; break;
-                case 1: v = 1.2 * env * std::sin(2 * M_PI * 60 * t); break;
-                default: v = 0.8 * env * white; break;
+                case 0:
+                    v = i == 0 ? 1.0 : 0.0;
+                    break;
+                case 1:
+                    v = 1.2 * env * std::sin(2 * M_PI * 60 * t);
+                    break;
+                default:
+                    v = 0.8 * env * white;
+                    break;
             }
             a.left[start + i] = static_cast<float>(v);
             a.right[start + i] = static_cast<float>(-v * 0.5);

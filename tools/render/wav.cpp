@@ -9,15 +9,17 @@ namespace render {
 common::Result<Audio> ReadWav(const std::string& path) {
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (f == nullptr) return {{}, common::Errorf("render: read %q: %s", path, sf_strerror(nullptr))};
+    if (f == nullptr)
+        return {{}, common::Errorf("render: read %q: %s", path, sf_strerror(nullptr))};
     Audio a;
     a.rate = info.samplerate;
     std::vector<float> inter(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     const sf_count_t got = sf_readf_float(f, inter.data(), info.frames);
     sf_close(f);
     if (info.channels < 1 || info.channels > 2) {
-        return {{}, common::Errorf("render: %q has %d channels; mono or stereo only", path,
-                                   info.channels)};
+        return {
+            {},
+            common::Errorf("render: %q has %d channels; mono or stereo only", path, info.channels)};
     }
     const auto frames = static_cast<size_t>(got);
     a.left.resize(frames);
@@ -41,7 +43,8 @@ common::Error WriteWav(const std::string& path, const Audio& audio) {
         inter[2 * i] = audio.left[i];
         inter[2 * i + 1] = audio.right[i];
     }
-    const sf_count_t put = sf_writef_float(f, inter.data(), static_cast<sf_count_t>(audio.frames()));
+    const sf_count_t put =
+        sf_writef_float(f, inter.data(), static_cast<sf_count_t>(audio.frames()));
     sf_close(f);
     if (put != static_cast<sf_count_t>(audio.frames())) {
         return common::Errorf("render: write %q: short write", path);

@@ -63,7 +63,9 @@ std::string ToLower(std::string_view text) {
     return out;
 }
 
-std::string_view TrimSpace(std::string_view text) { return common::TrimSpace(text); }
+std::string_view TrimSpace(std::string_view text) {
+    return common::TrimSpace(text);
+}
 
 bool EqualFold(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;

@@ -83,10 +83,10 @@ class PixFmtCompositeRGBA
     using Base::rbuf_;
 
   public:
-    using typename Base::ColorType;
     using Base::CopyPixel;
     using Base::Height;
     using Base::Width;
+    using typename Base::ColorType;
     static constexpr bool kSkipTransparentColors = false;
 
     PixFmtCompositeRGBA(buffer::RenderingBuffer& rbuf, Blender blender, bool premultiplied)

@@ -38,12 +38,11 @@ TEST(BlockKernels, EqualProcessSampleBitForBit) {
                     std::vector<double> expected = data;
                     for (double& v : expected) v = reference.ProcessSample(v);
                     kernel.process(section, data.data(), data.size());
-                    const bool same =
-                        std::equal(data.begin(), data.end(), expected.begin(),
-                                   [](double a, double b) {
-                                       return std::memcmp(&a, &b, sizeof a) == 0;
-                                   }) &&
-                        section.d0 == reference.d0 && section.d1 == reference.d1;
+                    const bool same = std::equal(data.begin(), data.end(), expected.begin(),
+                                                 [](double a, double b) {
+                                                     return std::memcmp(&a, &b, sizeof a) == 0;
+                                                 }) &&
+                                      section.d0 == reference.d0 && section.d1 == reference.d1;
                     EXPECT_TRUE(same) << "reproduce: kernel " << kernel.name << " seed " << seed
                                       << " length " << length << " B0 " << c.B0;
                 }

@@ -20,7 +20,7 @@ struct Seen {
     int64_t samples = 0;
     size_t events = 0;
     bool ordered = true;  // the stretch's events in offset order
-    float first = 0;  // first input sample of the stretch
+    float first = 0;      // first input sample of the stretch
     double a = 0, b = 0;
     int64_t projectTime = 0;
     int32_t eventOffset = -1;

@@ -11,7 +11,7 @@
 namespace testhost {
 
 class RecorderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         inst = Instance::Create(kRecorder);
         ASSERT_NE(inst, nullptr);

@@ -79,8 +79,10 @@ int edgesThrough(const Polygon& poly, int px, int py) {
                 hit = q[k] >= 0;
             } else {
                 double t = q[k] / p[k];
-                if (p[k] < 0) t0 = std::max(t0, t);
-                else t1 = std::min(t1, t);
+                if (p[k] < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
                 hit = t0 <= t1;
             }
         }

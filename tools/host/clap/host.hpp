@@ -57,7 +57,7 @@ class Host {
         int latencyChanges = 0;
         int resizeRequests = 0;
         int fdCallbacks = 0;  // on_fd calls the main loop made
-        int violations = 0;  // main-thread host functions called in the audio role
+        int violations = 0;   // main-thread host functions called in the audio role
         int hostCallsBeforeInit = 0;
         std::vector<std::pair<int32_t, std::string>> logs;
     };
