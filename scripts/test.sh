@@ -18,6 +18,10 @@ step() {
   printf '\n== %s\n' "$*"
 }
 
+# Formatting first: it takes seconds and changes nothing.
+step "format: every source follows .clang-format"
+scripts/check-format.sh
+
 # A tree configured from another source folder (a moved clone, or build-fuzz
 # from when the fuzzer was a project of its own) cannot be configured again
 # here: it starts afresh.
