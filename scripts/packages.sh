@@ -10,7 +10,7 @@ MORVANE_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
 # the settings guide's figures.
 MORVANE_TEST_PACKAGES="xvfb xdotool xclip x11-utils suckless-tools python3-gi gir1.2-gtk-3.0
   libxcb-xtest0-dev ardour clang libclang-rt-14-dev libcairo2-dev binutils
-  lilv-utils sordi jalv qtractor jackd2 python3 python3-numpy python3-matplotlib"
+  lilv-utils sordi jalv qtractor jackd2 python3 python3-numpy python3-matplotlib clang-format"
 
 # How scripts/install.sh configures build/: a release build without tests and
 # benchmarks, warnings as warnings (a newer compiler must not stop a user's
