@@ -14,12 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "host/loader.hpp"
-#include "host/plugview.hpp"
-#include "tools/host/vst3/handler.hpp"
-#include "tools/host/vst3/plugframe.hpp"
-#include "vst3/component.hpp"
-#include "vst3/controller.hpp"
+#include "bundle_editor.hpp"
 #include "x11/x11.hpp"
 
 namespace morvane {
@@ -28,15 +23,7 @@ namespace {
 using testsupport::x11::Xdotool;
 using Calls = std::vector<std::string>;
 using namespace std::chrono_literals;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, Rgb c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using test::Rgb;
 
 constexpr Rgb kBackground{29, 29, 31}, kTrack{60, 60, 65};
 
@@ -46,16 +33,8 @@ struct Geometry {
 
 class EditorHosts : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        module_ = testhost::LoadModule(testhost::BundleModulePath()).release();
-        if (module_) factory_ = testhost::Factory{module_->GetFactory()};
-    }
-    static void TearDownTestSuite() {
-        if (factory_.f != nullptr) factory_.release();
-        factory_.f = nullptr;
-        delete module_;
-        module_ = nullptr;
-    }
+    static void SetUpTestSuite() { test::BundleEditor::LoadModule(); }
+    static void TearDownTestSuite() { test::BundleEditor::UnloadModule(); }
 
     // An own server with a screen of `screen` ("1024x768x24"), for this test alone.
     void startServer(const std::string& screen) {
@@ -73,44 +52,12 @@ class EditorHosts : public ::testing::Test {
 
     // The block variant's editor attached in `parent`, at content scale `scale`.
     void openEditor(xcb_window_t parent, float scale = 1) {
-        ASSERT_NE(factory_.f, nullptr);
-        vst3::PClassInfo info{};
-        ASSERT_EQ(factory_.classInfo(0, &info), vst3::kResultOk);
-        void* obj = nullptr;
-        ASSERT_EQ(factory_.create(info.cid, vst3::kIComponentIid, &obj), vst3::kResultOk);
-        comp_ = static_cast<vst3::IComponent*>(obj);
-        ASSERT_EQ(comp_->lpVtbl->initialize(comp_, nullptr), vst3::kResultOk);
-        ASSERT_EQ(testhost::QueryInterface(comp_, vst3::kIEditControllerIid,
-                                           reinterpret_cast<void**>(&ctl_)),
-                  vst3::kResultOk);
-        ctl_->lpVtbl->setComponentHandler(ctl_, handler_.iface());
-        view_ =
-            testhost::View{static_cast<vst3::IPlugView*>(ctl_->lpVtbl->createView(ctl_, "editor"))};
-        ASSERT_NE(view_.v, nullptr);
-        frame_.resizeCallsOnSize = true;
-        ASSERT_EQ(view_.setFrame(frame_.iface()), vst3::kResultOk);
-        if (scale != 1) {
-            ASSERT_EQ(view_.scale(scale), vst3::kResultOk);
-        }
-        ASSERT_EQ(view_.attached(parent), vst3::kResultOk);
-        auto children = conn_->children(parent);
-        ASSERT_EQ(children.size(), 1u);
-        child_ = children[0];
+        ed_.frame.resizeCallsOnSize = true;
+        ed_.Open(*conn_, parent, 0, scale);
     }
 
     void TearDown() override {
-        if (view_.v != nullptr) {
-            view_.removed();
-            view_.release();
-        }
-        if (ctl_ != nullptr) {
-            ctl_->lpVtbl->setComponentHandler(ctl_, nullptr);
-            testhost::Release(ctl_);
-        }
-        if (comp_ != nullptr) {
-            comp_->lpVtbl->terminate(comp_);
-            testhost::Release(comp_);
-        }
+        ed_.Close();
         host_.reset();
         conn_.reset();
         server_.reset();
@@ -120,7 +67,7 @@ class EditorHosts : public ::testing::Test {
     bool tickUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         for (;;) {
-            frame_.fire();
+            ed_.frame.fire();
             if (done()) return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(2ms);
@@ -161,23 +108,13 @@ class EditorHosts : public ::testing::Test {
     static bool at(int x, int y) {
         return Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
     }
-    double normalized(uint32_t id) { return ctl_->lpVtbl->getParamNormalized(ctl_, id); }
+    double normalized(uint32_t id) { return ed_.normalized(id); }
 
-    static testhost::Module* module_;
-    static testhost::Factory factory_;
     std::unique_ptr<testsupport::x11::Process> server_;
     std::unique_ptr<testsupport::x11::Connection> conn_;
     std::unique_ptr<testsupport::x11::HostWindow> host_;
-    vst3host::PlugFrame frame_;
-    vst3host::ComponentHandler handler_;
-    vst3::IComponent* comp_ = nullptr;
-    vst3::IEditController* ctl_ = nullptr;
-    testhost::View view_{nullptr};
-    xcb_window_t child_ = 0;
+    test::BundleEditor ed_;
 };
-
-testhost::Module* EditorHosts::module_ = nullptr;
-testhost::Factory EditorHosts::factory_{nullptr};
 
 // At scale 2 the choice's box is (248, 162) to (392, 210) in the 600 by 316
 // window and its list 592 pixels high; the window sits at (100, 200) on a
@@ -186,7 +123,7 @@ TEST_F(EditorHosts, OnASmallScreenTheListStaysOffItsOpenerAndScrolls) {
     startServer("1024x768x24");
     host_ = std::make_unique<testsupport::x11::HostWindow>(*conn_, 100, 200, 600, 316);
     openEditor(host_->id(), 2);
-    ASSERT_EQ(geometry(child_).width, 600);
+    ASSERT_EQ(geometry(ed_.child).width, 600);
     const int arrowX = 100 + 370, arrowY = 200 + 186;  // logical (185, 93)
 
     ASSERT_TRUE(at(arrowX, arrowY));
@@ -203,8 +140,8 @@ TEST_F(EditorHosts, OnASmallScreenTheListStaysOffItsOpenerAndScrolls) {
     // chooses nothing.
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(tickUntil([&] { return popups().empty(); })) << "the second click closed it";
-    frame_.fire();
-    EXPECT_TRUE(handler_.calls().empty());
+    ed_.frame.fire();
+    EXPECT_TRUE(ed_.handler.calls().empty());
     EXPECT_DOUBLE_EQ(normalized(0), 15.0 / 31);
 
     // Past the reopen delay it opens again, centred on 16 (rows 5 to 11, "6"
@@ -217,8 +154,8 @@ TEST_F(EditorHosts, OnASmallScreenTheListStaysOffItsOpenerAndScrolls) {
     ASSERT_TRUE(at(again.x + 40, again.y + 8 + 24));
     ASSERT_TRUE(Xdotool({"click", "4"}));
     ASSERT_TRUE(Xdotool({"click", "1"}));
-    ASSERT_TRUE(tickUntil([&] { return !handler_.calls().empty() && popups().empty(); }));
-    EXPECT_EQ(handler_.calls().back(), "endEdit 0");
+    ASSERT_TRUE(tickUntil([&] { return !ed_.handler.calls().empty() && popups().empty(); }));
+    EXPECT_EQ(ed_.handler.calls().back(), "endEdit 0");
     EXPECT_DOUBLE_EQ(normalized(0), 4.0 / 31) << "the row under the pointer after scrolling";
 }
 
@@ -229,19 +166,19 @@ TEST_F(EditorHosts, AServerDyingMidDragEndsTheHostsGestureAtOnce) {
     ASSERT_TRUE(at(100 + 250, 200 + 93));
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
     ASSERT_TRUE(at(100 + 250, 200 + 60));
-    ASSERT_TRUE(tickUntil([&] { return handler_.calls().size() >= 2; }));
-    EXPECT_EQ(handler_.calls()[0], "beginEdit 1");
-    EXPECT_EQ(handler_.calls()[1].rfind("performEdit 1 ", 0), 0u);
+    ASSERT_TRUE(tickUntil([&] { return ed_.handler.calls().size() >= 2; }));
+    EXPECT_EQ(ed_.handler.calls()[0], "beginEdit 1");
+    EXPECT_EQ(ed_.handler.calls()[1].rfind("performEdit 1 ", 0), 0u);
 
     stopServer();
-    ASSERT_TRUE(tickUntil([&] { return handler_.calls().back() == "endEdit 1"; }))
+    ASSERT_TRUE(tickUntil([&] { return ed_.handler.calls().back() == "endEdit 1"; }))
         << "the gesture stayed open after the connection died";
-    EXPECT_TRUE(frame_.timers().empty()) << "the editor let go of its dead window";
-    EXPECT_EQ(view_.removed(), vst3::kResultOk) << "the host's own removal still works";
-    const Calls calls = handler_.calls();
+    EXPECT_TRUE(ed_.frame.timers().empty()) << "the editor let go of its dead window";
+    EXPECT_EQ(ed_.view.removed(), vst3::kResultOk) << "the host's own removal still works";
+    const Calls calls = ed_.handler.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "endEdit 1"), 1) << "ended once";
-    view_.release();
-    view_.v = nullptr;
+    ed_.view.release();
+    ed_.view.v = nullptr;
 }
 
 // What the panel does not cover must be its background, at once on a resize
@@ -250,29 +187,29 @@ TEST_F(EditorHosts, AWindowStretchedByTheHostIsFilledWithoutFlicker) {
     startServer("1280x1024x24");
     host_ = std::make_unique<testsupport::x11::HostWindow>(*conn_, 100, 200, 600, 300);
     openEditor(host_->id());
-    ASSERT_EQ(pixel(child_, 250 - 24, 93), kTrack);
+    ASSERT_EQ(pixel(ed_.child, 250 - 24, 93), kTrack);
 
     // As a host's socket does: the child made 419 wide, with no tick between.
-    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(child_), "419", "158"}));
-    ASSERT_EQ(geometry(child_).width, 419);
-    EXPECT_EQ(pixel(child_, 250 - 24, 93), kTrack) << "the panel's pixels stay";
+    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(ed_.child), "419", "158"}));
+    ASSERT_EQ(geometry(ed_.child).width, 419);
+    EXPECT_EQ(pixel(ed_.child, 250 - 24, 93), kTrack) << "the panel's pixels stay";
     const auto band = [&] {
-        const std::vector<Rgb> px = pixels(child_, 300, 0, 119, 158);
+        const std::vector<Rgb> px = pixels(ed_.child, 300, 0, 119, 158);
         return std::count(px.begin(), px.end(), kBackground);
     };
     EXPECT_EQ(band(), 119 * 158) << "filled by the server alone";
-    frame_.fire();
-    frame_.fire();
+    ed_.frame.fire();
+    ed_.frame.fire();
     EXPECT_EQ(band(), 119 * 158);
-    EXPECT_EQ(pixel(child_, 250 - 24, 93), kTrack);
+    EXPECT_EQ(pixel(ed_.child, 250 - 24, 93), kTrack);
 
     // Shrunk below the view and grown again: the hidden part comes back.
-    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(child_), "200", "100"}));
-    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(child_), "500", "250"}));
-    ASSERT_TRUE(tickUntil([&] { return pixel(child_, 250 - 24, 93) == kTrack; }));
-    const std::vector<Rgb> all = pixels(child_, 0, 0, 500, 250);
+    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(ed_.child), "200", "100"}));
+    ASSERT_TRUE(Xdotool({"windowsize", "--sync", std::to_string(ed_.child), "500", "250"}));
+    ASSERT_TRUE(tickUntil([&] { return pixel(ed_.child, 250 - 24, 93) == kTrack; }));
+    const std::vector<Rgb> all = pixels(ed_.child, 0, 0, 500, 250);
     EXPECT_EQ(std::count(all.begin(), all.end(), Rgb{0, 0, 0}), 0) << "no black band";
-    EXPECT_EQ(pixel(child_, 450, 200), kBackground);
+    EXPECT_EQ(pixel(ed_.child, 450, 200), kBackground);
 }
 
 TEST_F(EditorHosts, AGtkSocketThatStretchesTheViewShowsTheBackground) {
@@ -286,13 +223,13 @@ TEST_F(EditorHosts, AGtkSocketThatStretchesTheViewShowsTheBackground) {
     ASSERT_NE(socket, 0u) << "the GTK socket did not start";
     openEditor(socket);
     // The socket sizes its child to its own allocation, wider than the view.
-    ASSERT_TRUE(tickUntil([&] { return geometry(child_).width > 300; }));
-    const Geometry g = geometry(child_);
-    ASSERT_TRUE(tickUntil([&] { return pixel(child_, 250 - 24, 93) == kTrack; }));
-    const std::vector<Rgb> band = pixels(child_, 300, 0, g.width - 300, g.height);
+    ASSERT_TRUE(tickUntil([&] { return geometry(ed_.child).width > 300; }));
+    const Geometry g = geometry(ed_.child);
+    ASSERT_TRUE(tickUntil([&] { return pixel(ed_.child, 250 - 24, 93) == kTrack; }));
+    const std::vector<Rgb> band = pixels(ed_.child, 300, 0, g.width - 300, g.height);
     EXPECT_EQ(std::count(band.begin(), band.end(), kBackground), int(band.size()))
         << g.width << "x" << g.height;
-    view_.removed();
+    ed_.view.removed();
     gtk.write("quit\n");
     gtk.wait(2s);
 }

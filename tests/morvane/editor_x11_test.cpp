@@ -10,13 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "bundle_editor.hpp"
 #include "common/format.hpp"
-#include "host/loader.hpp"
-#include "host/plugview.hpp"
-#include "tools/host/vst3/handler.hpp"
-#include "tools/host/vst3/plugframe.hpp"
-#include "vst3/component.hpp"
-#include "vst3/controller.hpp"
 #include "x11/x11.hpp"
 
 namespace morvane {
@@ -24,19 +19,11 @@ namespace {
 
 using testsupport::x11::Xdotool;
 using Calls = std::vector<std::string>;
+using test::Rgb;
 
 // Where the host window sits on the screen: the editor's logical (x, y) is
 // at (kHostX + x, kHostY + y), with room above it for long drags.
 constexpr int kHostX = 100, kHostY = 200;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, Rgb c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 constexpr Rgb kBackground{29, 29, 31}, kTrack{60, 60, 65}, kAccent{242, 169, 59};
 constexpr Rgb kRing{157, 113, 48};  // 60 % accent over the background
@@ -45,54 +32,13 @@ class EditorX11 : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         testsupport::x11::UseServer();
-        module_ = testhost::LoadModule(testhost::BundleModulePath()).release();
-        if (module_) factory_ = testhost::Factory{module_->GetFactory()};
+        test::BundleEditor::LoadModule();
     }
-    // Unloads the module after a copy has started the clipboard's serving
-    // thread: the module stays mapped (it is linked nodelete), so the thread
-    // goes on serving and the process exits cleanly.
-    static void TearDownTestSuite() {
-        if (factory_.f != nullptr) factory_.release();
-        factory_.f = nullptr;
-        delete module_;
-        module_ = nullptr;
-    }
+    static void TearDownTestSuite() { test::BundleEditor::UnloadModule(); }
 
-    void SetUp() override { open(0); }
-    void open(int classIndex) {
-        ASSERT_NE(factory_.f, nullptr);
-        vst3::PClassInfo info{};
-        ASSERT_EQ(factory_.classInfo(classIndex, &info), vst3::kResultOk);
-        void* obj = nullptr;
-        ASSERT_EQ(factory_.create(info.cid, vst3::kIComponentIid, &obj), vst3::kResultOk);
-        comp_ = static_cast<vst3::IComponent*>(obj);
-        ASSERT_EQ(comp_->lpVtbl->initialize(comp_, nullptr), vst3::kResultOk);
-        ASSERT_EQ(testhost::QueryInterface(comp_, vst3::kIEditControllerIid,
-                                           reinterpret_cast<void**>(&ctl_)),
-                  vst3::kResultOk);
-        ctl_->lpVtbl->setComponentHandler(ctl_, handler_.iface());
-        view_ =
-            testhost::View{static_cast<vst3::IPlugView*>(ctl_->lpVtbl->createView(ctl_, "editor"))};
-        ASSERT_NE(view_.v, nullptr);
-        ASSERT_EQ(view_.setFrame(frame_.iface()), vst3::kResultOk);
-        ASSERT_EQ(view_.attached(host_.id()), vst3::kResultOk);
-        auto children = conn_.children(host_.id());
-        ASSERT_EQ(children.size(), 1u);
-        child_ = children[0];
-    }
+    void SetUp() override { ed_.Open(conn_, host_.id()); }
     void TearDown() override {
-        if (view_.v != nullptr) {
-            view_.removed();
-            view_.release();
-        }
-        if (ctl_ != nullptr) {
-            ctl_->lpVtbl->setComponentHandler(ctl_, nullptr);
-            testhost::Release(ctl_);
-        }
-        if (comp_ != nullptr) {
-            comp_->lpVtbl->terminate(comp_);
-            testhost::Release(comp_);
-        }
+        ed_.Close();
         Xdotool({"mouseup", "1"});
         Xdotool({"keyup", "shift"});
     }
@@ -101,26 +47,26 @@ class EditorX11 : public ::testing::Test {
     bool tickUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         for (;;) {
-            frame_.fire();
+            ed_.frame.fire();
             if (done()) return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     bool ended(int gestures) {
-        const Calls c = handler_.calls();
+        const Calls c = ed_.handler.calls();
         return std::count_if(c.begin(), c.end(), [](const std::string& s) {
                    return s.rfind("endEdit", 0) == 0;
                }) >= gestures;
     }
-    double normalized(uint32_t id) { return ctl_->lpVtbl->getParamNormalized(ctl_, id); }
+    double normalized(uint32_t id) { return ed_.normalized(id); }
     static bool moveTo(double x, double y) {
         return Xdotool(
             {"mousemove", std::to_string(kHostX + int(x)), std::to_string(kHostY + int(y))});
     }
     Rgb pixel(double x, double y) {
         testsupport::x11::Pixels px =
-            testsupport::x11::ReadPixels(conn_, child_, int(x), int(y), 1, 1);
+            testsupport::x11::ReadPixels(conn_, ed_.child, int(x), int(y), 1, 1);
         if (px.width != 1) return {-1, -1, -1};
         uint8_t r, g, b;
         px.rgb(0, 0, r, g, b);
@@ -136,20 +82,10 @@ class EditorX11 : public ::testing::Test {
         }
     }
 
-    static testhost::Module* module_;
-    static testhost::Factory factory_;
     testsupport::x11::Connection conn_;
     testsupport::x11::HostWindow host_{conn_, kHostX, kHostY, 300, 158};
-    vst3host::PlugFrame frame_;
-    vst3host::ComponentHandler handler_;
-    vst3::IComponent* comp_ = nullptr;
-    vst3::IEditController* ctl_ = nullptr;
-    testhost::View view_{nullptr};
-    xcb_window_t child_ = 0;
+    test::BundleEditor ed_;
 };
-
-testhost::Module* EditorX11::module_ = nullptr;
-testhost::Factory EditorX11::factory_{nullptr};
 
 TEST_F(EditorX11, DialDragsAreGesturesAndADoubleClickResets) {
     EXPECT_EQ(pixel(250 - 24, 93), kTrack);
@@ -159,24 +95,24 @@ TEST_F(EditorX11, DialDragsAreGesturesAndADoubleClickResets) {
     ASSERT_TRUE(moveTo(250, -7));
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
     ASSERT_TRUE(tickUntil([&] { return ended(1); }));
-    expectOneGesture(handler_.calls(), 1);
+    expectOneGesture(ed_.handler.calls(), 1);
     EXPECT_NEAR(normalized(1), 0.51, 1e-12) << "100 units up: half the range";
     EXPECT_EQ(pixel(250 - 24, 93), kAccent) << "repainted past the left";
 
-    const Calls first = handler_.calls();
+    const Calls first = ed_.handler.calls();
     ASSERT_TRUE(moveTo(250, 93));
     ASSERT_TRUE(Xdotool({"keydown", "shift", "mousedown", "1"}));
     ASSERT_TRUE(moveTo(250, -7));
     ASSERT_TRUE(Xdotool({"mouseup", "1", "keyup", "shift"}));
     ASSERT_TRUE(tickUntil([&] { return ended(2); }));
     EXPECT_NEAR(normalized(1), 0.56, 1e-12) << "Shift: ten times finer";
-    const Calls second = handler_.calls();
+    const Calls second = ed_.handler.calls();
     expectOneGesture(Calls(second.begin() + std::ptrdiff_t(first.size()), second.end()), 1);
 
     ASSERT_TRUE(moveTo(252, 95));
     ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(tickUntil([&] { return ended(4); }));
-    const Calls all = handler_.calls();
+    const Calls all = ed_.handler.calls();
     EXPECT_EQ(Calls(all.end() - 3, all.end()),
               (Calls{"beginEdit 1", "performEdit 1 0.01", "endEdit 1"}))
         << "the second press resets to the default";
@@ -187,7 +123,7 @@ TEST_F(EditorX11, TheChoiceTurnsByEntriesAndItsListChoosesARow) {
     ASSERT_TRUE(moveTo(150, 93));
     ASSERT_TRUE(Xdotool({"click", "5"}));  // one notch down the list: 16 to 24
     ASSERT_TRUE(tickUntil([&] { return ended(1); }));
-    EXPECT_EQ(handler_.calls(),
+    EXPECT_EQ(ed_.handler.calls(),
               (Calls{"beginEdit 0", common::Sprintf("performEdit 0 %v", 23.0 / 31), "endEdit 0"}));
 
     const size_t topLevels = conn_.children(conn_.root()).size();
@@ -212,12 +148,12 @@ TEST_F(EditorX11, TypedValuesTabAndCopy) {
     ASSERT_TRUE(Xdotool({"type", "0.2"}));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
     ASSERT_TRUE(tickUntil([&] { return ended(1); }));
-    EXPECT_EQ(handler_.calls(), (Calls{"beginEdit 1", "performEdit 1 0.2", "endEdit 1"}));
+    EXPECT_EQ(ed_.handler.calls(), (Calls{"beginEdit 1", "performEdit 1 0.2", "endEdit 1"}));
 
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(tickUntil([&] { return pixel(250 - 31.5, 131) == kAccent; }));
     ASSERT_TRUE(Xdotool({"key", "ctrl+c"}));
-    frame_.fire();
+    ed_.frame.fire();
     const auto copied = testsupport::x11::Run({"xclip", "-selection", "clipboard", "-o"});
     EXPECT_EQ(copied.status, 0);
     EXPECT_EQ(copied.out, "0.2");
@@ -230,34 +166,34 @@ TEST_F(EditorX11, TypedValuesTabAndCopy) {
     ASSERT_TRUE(Xdotool({"key", "Tab"}));
     EXPECT_TRUE(tickUntil([&] { return pixel(250 + 28.5, 93) == kRing; })) << pixel(278, 93);
     EXPECT_EQ(pixel(122, 93), kBackground);
-    EXPECT_EQ(handler_.calls().size(), 3u) << "nothing else was edited";
+    EXPECT_EQ(ed_.handler.calls().size(), 3u) << "nothing else was edited";
 }
 
 TEST_F(EditorX11, HostKeysTypeUntilTheWindowDeliversItsOwn) {
     const auto hostKey = [&](char16_t ch, int16_t code) {
-        return view_.v->lpVtbl->onKeyDown(view_.v, ch, code, 0);
+        return ed_.view.v->lpVtbl->onKeyDown(ed_.view.v, ch, code, 0);
     };
     ASSERT_TRUE(moveTo(250, 131));
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(tickUntil([&] { return pixel(250 - 31.5, 131) == kAccent; }));
     EXPECT_EQ(hostKey(0, 27), vst3::kResultTrue);  // keypad 3
     EXPECT_EQ(hostKey(0, 4), vst3::kResultTrue);   // return
-    EXPECT_EQ(handler_.calls(), (Calls{"beginEdit 1", "performEdit 1 1", "endEdit 1"}));
+    EXPECT_EQ(ed_.handler.calls(), (Calls{"beginEdit 1", "performEdit 1 1", "endEdit 1"}));
 
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
     ASSERT_TRUE(tickUntil([&] { return pixel(250 - 31.5, 131) == kBackground; }));
     EXPECT_EQ(hostKey(0, 4), vst3::kResultFalse) << "the window delivers its own keys now";
-    EXPECT_EQ(handler_.calls().size(), 3u);
+    EXPECT_EQ(ed_.handler.calls().size(), 3u);
 }
 
 TEST_F(EditorX11, HostChangesRepaintWithinOneTick) {
-    frame_.fire();
+    ed_.frame.fire();
     ASSERT_EQ(pixel(250 + 24, 93), kTrack);
-    ASSERT_EQ(ctl_->lpVtbl->setParamNormalized(ctl_, 1, 0.9), vst3::kResultOk);
-    frame_.fire();
+    ASSERT_EQ(ed_.ctl->lpVtbl->setParamNormalized(ed_.ctl, 1, 0.9), vst3::kResultOk);
+    ed_.frame.fire();
     EXPECT_EQ(pixel(250 + 24, 93), kAccent);
-    EXPECT_TRUE(handler_.calls().empty());
+    EXPECT_TRUE(ed_.handler.calls().empty());
 }
 
 }  // namespace
