@@ -4,9 +4,11 @@
 // the output list; nothing here calls the host.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "clap/instance.hpp"
 #include "framework/param/registry.hpp"
+#include "framework/process/context.hpp"
 
 namespace clap {
 
@@ -83,14 +85,16 @@ int32_t Instance::Process(const clap::Process& p) {
 }
 
 void Instance::applyHostValue(const EventParamValue& e, bool audioThread) {
-    framework::param::Parameter* p = listed(e.param_id);
+    const framework::param::Parameter* p = listed(e.param_id);
     if (p == nullptr || !std::isfinite(e.value)) return;
-    const double value = p->Normalize(e.value);
-    p->SetNormalized(value);
+    // The rule a change inside a block follows too.
+    const std::optional<double> value = framework::process::ApplyParameterChange(
+        &params_->Lookup(), {p->ID, p->Normalize(e.value), 0});
+    if (!value) return;
     if (audioThread) {
-        if (automation_ != nullptr) automation_->AutomationParameterChanged(p->ID, value);
+        if (automation_ != nullptr) automation_->AutomationParameterChanged(p->ID, *value);
     } else if (controller_ != nullptr) {
-        controller_->ControllerParameterChanged(p->ID, value);
+        controller_->ControllerParameterChanged(p->ID, *value);
     }
 }
 
